@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+/// Severity of a log entry; the game writes its fixed texts at these three levels.
+enum class LogType { Error, Warning, Info };
+
+/// Name of the level as written in the default sink ("error", "warning", "info").
+std::string_view LogTypeName(LogType type);
+
+struct LogEntry {
+    LogType type;
+    std::string message;
+};
+
+/// The engine log. Main thread only. Entries go to every installed sink in order; with no sink
+/// installed they are written to standard error.
+class Log {
+public:
+    using Sink = std::function<void(const LogEntry&)>;
+
+    static void Error(std::string message) { Write(LogType::Error, std::move(message)); }
+    static void Warning(std::string message) { Write(LogType::Warning, std::move(message)); }
+    static void Info(std::string message) { Write(LogType::Info, std::move(message)); }
+    static void Write(LogType type, std::string message);
+
+    /// Installs a sink and returns its id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+
+    /// Lowest level the default standard-error sink prints (default Info: everything).
+    static void SetConsoleLevel(LogType mostSevereOnly);
+};
+
+/// Collects the entries written while it lives; tests read them. Does not echo to standard error.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return entries; }
+    /// True when an entry of this type has exactly this text.
+    bool Contains(LogType type, std::string_view message) const;
+    /// Number of entries of this type.
+    int Count(LogType type) const;
+    void Clear() { entries.clear(); }
+
+private:
+    std::vector<LogEntry> entries;
+    int sinkId;
+};
+
+} // namespace Platform
