@@ -65,11 +65,16 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkSlot& slot) { return slot.id == id; });
 }
 
-void Log::SetConsoleLevel(LogType mostSevereOnly) { State().consoleLevel = mostSevereOnly; }
+void Log::SetConsoleLevel(LogType mostSevereOnly) {
+    State().consoleLevel = mostSevereOnly;
+}
 
-LogCapture::LogCapture() : sinkId(Log::AddSink([this](const LogEntry& entry) { entries.push_back(entry); })) {}
+LogCapture::LogCapture()
+    : sinkId(Log::AddSink([this](const LogEntry& entry) { entries.push_back(entry); })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId);
+}
 
 bool LogCapture::Contains(LogType type, std::string_view message) const {
     return std::any_of(entries.begin(), entries.end(),
@@ -77,7 +82,8 @@ bool LogCapture::Contains(LogType type, std::string_view message) const {
 }
 
 int LogCapture::Count(LogType type) const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.type == type; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.type == type; }));
 }
 
 } // namespace Platform

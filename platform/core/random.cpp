@@ -47,9 +47,13 @@ Xoshiro256& Generator() {
 
 } // namespace
 
-void Random::InitState(std::uint64_t seed) { Generator().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    Generator().Seed(seed);
+}
 
-std::uint64_t Random::Next() { return Generator().Next(); }
+std::uint64_t Random::Next() {
+    return Generator().Next();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) {

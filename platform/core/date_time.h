@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+namespace Platform {
+
+/// The wall clock in UTC, for dates that outlive the process (energy restore, profile dates).
+/// Tests and tools may pin it; the game never does. Main thread only.
+class Clock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    static TimePoint UtcNow();
+    /// Pins UtcNow to the given time until Unpin.
+    static void Pin(TimePoint now);
+    /// Moves a pinned clock forward (or back with a negative duration).
+    static void Advance(std::chrono::system_clock::duration by);
+    static void Unpin();
+
+private:
+    static std::optional<TimePoint>& Pinned();
+};
+
+} // namespace Platform

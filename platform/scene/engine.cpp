@@ -1,0 +1,358 @@
+#include "platform/scene/engine.h"
+
+#include "platform/core/log.h"
+#include "platform/core/main_thread_dispatcher.h"
+#include "platform/physics/collider2d.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Platform {
+namespace {
+
+Engine* current = nullptr;
+
+// A fixed step that is due up to this much early counts as due, so that frame times summed in
+// floating point do not drop or double a step.
+constexpr double STEP_TOLERANCE = 1e-9;
+
+} // namespace
+
+Engine::Engine()
+    : activeScene(std::make_unique<SceneData>()), persistentScene(std::make_unique<SceneData>()),
+      previous(current) {
+    activeScene->handle = nextSceneHandle++;
+    persistentScene->handle = nextSceneHandle++;
+    persistentScene->name = "DontDestroyOnLoad";
+    current = this;
+}
+
+Engine::~Engine() {
+    tearingDown = true;
+    // Components may reach the engine (physics, routines) while they are destroyed.
+    Engine* saved = current;
+    current = this;
+    for (SceneData* scene : {activeScene.get(), persistentScene.get()}) {
+        auto roots = scene->roots;
+        for (SceneObject* root : roots) {
+            DestroyNow(*root);
+        }
+    }
+    objects.clear();
+    current = saved == this ? previous : saved;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine: create a host first");
+    return *current;
+}
+
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), activeScene.get()));
+    SceneObject& ref = *object;
+    objects.push_back(std::move(object));
+    ref.scene->roots.push_back(&ref);
+    if (parent) {
+        ref.GetTransform().SetParent(parent, false);
+    }
+    return ref;
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object.IsDestroyed()) {
+        return;
+    }
+    if (!inFrame) {
+        DestroyNow(object);
+        Compact();
+        return;
+    }
+    pendingObjects.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyed) {
+        return;
+    }
+    if (!inFrame) {
+        DestroyComponentNow(component);
+        Compact();
+        return;
+    }
+    pendingComponents.emplace_back(&component);
+}
+
+void Engine::DestroyImmediate(SceneObject& object) {
+    if (!object.IsDestroyed()) {
+        DestroyNow(object);
+        Compact();
+    }
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+    SceneObject& root = object.GetTransform().Root()->GameObject();
+    if (root.scene == persistentScene.get()) {
+        return;
+    }
+    std::erase(root.scene->roots, &root);
+    persistentScene->roots.push_back(&root);
+    std::function<void(SceneObject&)> assign = [&](SceneObject& o) {
+        o.scene = persistentScene.get();
+        for (Transform* child : o.GetTransform().Children()) {
+            assign(child->GameObject());
+        }
+    };
+    assign(root);
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+    for (auto& object : objects) {
+        if (!object->IsDestroyed() && object->ActiveInHierarchy() && object->Name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::FindIncludingInactive(std::string_view name) const {
+    for (auto& object : objects) {
+        if (!object->IsDestroyed() && object->Name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void Engine::OnComponentAttached(Component& component) {
+    liveComponents.push_back(&component);
+    if (constructionDepth == 0 && component.GameObject().ActiveInHierarchy()) {
+        WakeAndEnable(component);
+    }
+}
+
+void Engine::WakeAndEnable(Component& component) {
+    if (component.destroyed) {
+        return;
+    }
+    if (!component.awake) {
+        component.awake = true;
+        component.Awake();
+    }
+    if (component.enabled && !component.enabledState && !component.destroyed &&
+        component.GameObject().ActiveInHierarchy()) {
+        component.enabledState = true;
+        component.OnEnable();
+    }
+}
+
+void Engine::DisableForDeactivation(Component& component) {
+    if (component.enabledState) {
+        component.enabledState = false;
+        component.OnDisable();
+    }
+    routines.StopAll(component);
+}
+
+void Engine::DeliverTrigger(Component& component, Collider2D& other, bool enter) {
+    if (enter) {
+        component.OnTriggerEnter2D(other);
+    } else {
+        component.OnTriggerExit2D(other);
+    }
+}
+
+void Engine::BeginConstruction() {
+    ++constructionDepth;
+}
+
+void Engine::EndConstruction(SceneObject& root) {
+    constructedRoots.emplace_back(&root);
+    if (--constructionDepth > 0) {
+        return;
+    }
+    auto roots = std::move(constructedRoots);
+    constructedRoots.clear();
+    for (auto& ref : roots) {
+        if (SceneObject* built = ref.Get(); built && built->ActiveInHierarchy()) {
+            built->PropagateActivation(true);
+        }
+    }
+}
+
+void Engine::UnloadActiveScene(std::string name, int buildIndex) {
+    auto roots = activeScene->roots;
+    for (SceneObject* root : roots) {
+        DestroyNow(*root);
+    }
+    Compact();
+    activeScene->roots.clear();
+    activeScene->handle = nextSceneHandle++;
+    activeScene->name = std::move(name);
+    activeScene->buildIndex = buildIndex;
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.destroyed) {
+        return;
+    }
+    if (component.enabledState) {
+        component.enabledState = false;
+        component.OnDisable();
+    }
+    routines.StopAll(component);
+    if (component.awake) {
+        component.OnDestroy();
+    }
+    component.destroyed = true;
+    component.ExpireLife();
+    std::replace(liveComponents.begin(), liveComponents.end(), &component, static_cast<Component*>(nullptr));
+    auto& list = component.GameObject().components;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        // Keep the memory until the frame's passes are over: a pass may still hold the pointer.
+        graveyard.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    if (object.destroyed) {
+        return;
+    }
+    bool wasActive = object.ActiveInHierarchy();
+    object.destroyed = true;
+    auto children = object.GetTransform().Children();
+    for (Transform* child : children) {
+        DestroyNow(child->GameObject());
+    }
+    for (auto& component : object.components) {
+        Component& c = *component;
+        if (wasActive && c.enabledState) {
+            c.enabledState = false;
+            c.OnDisable();
+        }
+        routines.StopAll(c);
+    }
+    for (auto& component : object.components) {
+        Component& c = *component;
+        if (c.awake) {
+            c.OnDestroy();
+        }
+        c.destroyed = true;
+        c.ExpireLife();
+        std::replace(liveComponents.begin(), liveComponents.end(), &c, static_cast<Component*>(nullptr));
+    }
+    object.ExpireLife();
+    object.GetTransform().DetachFromParent();
+    std::erase(object.scene->roots, &object);
+}
+
+void Engine::ProcessDestroys() {
+    // Destroying can queue more destruction (OnDestroy hooks); repeat until nothing is left.
+    while (!pendingObjects.empty() || !pendingComponents.empty()) {
+        auto components = std::move(pendingComponents);
+        pendingComponents.clear();
+        for (auto& ref : components) {
+            if (Component* c = ref.Get()) {
+                DestroyComponentNow(*c);
+            }
+        }
+        auto pending = std::move(pendingObjects);
+        pendingObjects.clear();
+        for (auto& ref : pending) {
+            if (SceneObject* o = ref.Get()) {
+                DestroyNow(*o);
+            }
+        }
+    }
+}
+
+void Engine::Compact() {
+    if (tearingDown) {
+        return;
+    }
+    std::erase(liveComponents, nullptr);
+    std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed; });
+    graveyard.clear();
+}
+
+void Engine::RunStarts() {
+    const std::size_t count = liveComponents.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = liveComponents[i];
+        if (c && !c->started && c->awake && c->IsActiveAndEnabled()) {
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+template <class Hook>
+void Engine::Pass(Hook hook) {
+    // Components added during the pass join the next one.
+    const std::size_t count = liveComponents.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = liveComponents[i];
+        if (c && c->started && c->IsActiveAndEnabled()) {
+            hook(*c);
+        }
+    }
+}
+
+void Engine::RunFrame(double unscaledDelta) {
+    assert(!inFrame && "RunFrame is not re-entrant");
+    Engine* saved = current;
+    current = this;
+    inFrame = true;
+
+    double frame = std::min(unscaledDelta, time.maximumDeltaTime);
+    double scaled = frame * time.timeScale;
+    time.unscaledDeltaTime = unscaledDelta;
+    time.unscaledTime += unscaledDelta;
+    time.deltaTime = scaled;
+    time.time += scaled;
+    ++time.frameCount;
+
+    input.BeginFrame();
+    RunStarts();
+
+    fixedAccumulator += scaled;
+    while (time.fixedDeltaTime > 0 && fixedAccumulator + STEP_TOLERANCE >= time.fixedDeltaTime) {
+        fixedAccumulator -= time.fixedDeltaTime;
+        time.fixedTime += time.fixedDeltaTime;
+        time.inFixedStep = true;
+        time.deltaTime = time.fixedDeltaTime;
+        RunStarts();
+        Pass([](Component& c) { c.FixedUpdate(); });
+        physics.Step(time.fixedDeltaTime);
+        physics.DispatchTriggers();
+        routines.ResumeStage(WaitKind::FixedUpdate);
+        time.inFixedStep = false;
+    }
+    time.deltaTime = scaled;
+
+    MainThreadDispatcher::Drain();
+    RunStarts();
+    Pass([](Component& c) { c.Update(); });
+    routines.ResumeStage(WaitKind::NextFrame);
+    scheduler.RunDue();
+    Pass([](Component& c) { c.LateUpdate(); });
+    if (renderer) {
+        renderer();
+    }
+    routines.ResumeStage(WaitKind::EndOfFrame);
+    scenes.AdvanceAsync();
+
+    ProcessDestroys();
+    inFrame = false;
+    scenes.ApplyPending();
+    ProcessDestroys();
+    Compact();
+    current = saved;
+}
+
+} // namespace Platform
