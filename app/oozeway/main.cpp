@@ -1,0 +1,48 @@
+#include "app/oozeway/options.h"
+#include "app/oozeway/scenes.h"
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/window_host.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Oozeway::App;
+
+namespace {
+
+int Run(Platform::Engine& engine, const Options& options, const std::function<void()>& loop) {
+    RegisterScenes(engine);
+    if (!engine.Scenes().LoadScene(options.scene)) {
+        std::fprintf(stderr, "oozeway: no scene named '%s'\n", options.scene.c_str());
+        return 2;
+    }
+    loop();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::fprintf(stderr, "oozeway: %s\n%s", parsed.ErrorMessage().c_str(), Usage().c_str());
+        return 2;
+    }
+    const Options& options = parsed.Value();
+    if (options.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.headless) {
+        Platform::HeadlessHost host;
+        return Run(host.GetEngine(), options, [&] { host.RunFrames(options.frames); });
+    }
+    Platform::WindowHost host({});
+    if (auto opened = host.Open(); !opened) {
+        std::fprintf(stderr, "oozeway: %s\n", opened.ErrorMessage().c_str());
+        return 1;
+    }
+    return Run(host.GetEngine(), options, [&] { host.Run(options.frames); });
+}

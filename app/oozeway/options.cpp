@@ -1,0 +1,63 @@
+#include "app/oozeway/options.h"
+
+#include <charconv>
+
+namespace Oozeway::App {
+namespace {
+
+std::optional<int> ParseCount(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::string Usage() {
+    return "usage: oozeway [--headless] [--frames N] [--scene NAME]\n"
+           "  --headless     run without a window (deterministic fixed frames)\n"
+           "  --frames N     run N frames, then exit 0\n"
+           "  --scene NAME   open this scene first (default Boot)\n";
+}
+
+Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) {
+                return std::nullopt;
+            }
+            return arguments[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            auto text = value();
+            auto count = text ? ParseCount(*text) : std::nullopt;
+            if (!count) {
+                return Platform::Error{"--frames needs a whole number of frames"};
+            }
+            options.frames = *count;
+        } else if (arg == "--scene") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return Platform::Error{"--scene needs a scene name"};
+            }
+            options.scene = *text;
+        } else {
+            return Platform::Error{"unknown argument '" + arg + "'"};
+        }
+    }
+    if (options.headless && options.frames < 0) {
+        return Platform::Error{"--headless needs --frames N"};
+    }
+    return options;
+}
+
+} // namespace Oozeway::App

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/result.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Oozeway::App {
+
+/// The game executable's command line.
+struct Options {
+    bool headless = false;
+    /// Frames to run before exiting; with a window, negative means until the window closes.
+    int frames = -1;
+    /// The scene to open first.
+    std::string scene = "Boot";
+    bool help = false;
+};
+
+/// Parses the arguments after the program name; unknown or malformed ones give an error.
+Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments);
+
+/// The text printed for --help and after a bad argument.
+std::string Usage();
+
+} // namespace Oozeway::App

@@ -1,0 +1,23 @@
+#include "app/oozeway/scenes.h"
+
+#include "platform/core/log.h"
+
+#include <fmt/format.h>
+
+namespace Oozeway::App {
+namespace {
+
+/// Marks the first scene as running; later screens replace it with the splash screen.
+class BootMarker : public Platform::Component {
+protected:
+    void Start() override { Platform::Log::Info("Oozeway started"); }
+};
+
+} // namespace
+
+void RegisterScenes(Platform::Engine& engine) {
+    engine.Scenes().RegisterScene("Boot",
+                                  [&engine] { engine.CreateObject("Boot").AddComponent<BootMarker>(); });
+}
+
+} // namespace Oozeway::App
