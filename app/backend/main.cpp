@@ -1,0 +1,166 @@
+// oozeway-backend: the game service as a stand-alone process.
+#include "backend/http/server.h"
+#include "backend/seed_refresh.h"
+#include "backend/storage/sqlite_store.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <optional>
+#include <pthread.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: oozeway-backend [--listen HOST:PORT] [--db FILE] [--seed DIR] [--public-url URL]\n"
+    "                       [--title ID] [--session-hours N] [--threads N] [--full-sync]\n"
+    "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8470; port 0 picks a free port)\n"
+    "  --db FILE           SQLite database, created when missing (default oozeway-backend.sqlite3)\n"
+    "  --seed DIR          seed directory with backend/ and levels/, loaded or refreshed at start\n"
+    "                      (default: ./content, else the repository's content/ next to the build)\n"
+    "  --public-url URL    base of the content download addresses (default http://HOST:PORT)\n"
+    "  --title ID          title identifier clients must name, if they name one (default oozeway)\n"
+    "  --session-hours N   lifetime of a session ticket (default 24)\n"
+    "  --threads N         HTTP worker threads (default max(16, 2 x cores))\n"
+    "  --full-sync         make every commit durable on disk before replying (slower)\n";
+
+struct Arguments {
+    std::string host = "127.0.0.1";
+    int port = 8470;
+    std::string database = "oozeway-backend.sqlite3";
+    std::optional<std::filesystem::path> seed;
+    std::string publicUrl;
+    std::string title = "oozeway";
+    long sessionHours = 24;
+    int threads = 0;
+    bool fullSync = false;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "oozeway-backend: %s\n", message.c_str());
+    std::exit(2);
+}
+
+long Number(const std::string& text, const char* option, long min, long max) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < min || value > max) {
+        Fail(fmt::format("{0} needs a number from {1} to {2}, not '{3}'", option, min, max, text));
+    }
+    return value;
+}
+
+Arguments Parse(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(USAGE, stdout);
+            std::exit(0);
+        }
+        if (option == "--full-sync") {
+            arguments.fullSync = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            Fail(fmt::format("{0} needs a value\n{1}", option, USAGE));
+        }
+        std::string value = argv[++i];
+        if (option == "--listen") {
+            auto colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0) {
+                Fail("--listen needs HOST:PORT, for example 127.0.0.1:8470");
+            }
+            arguments.host = value.substr(0, colon);
+            if (arguments.host.size() > 2 && arguments.host.front() == '[' && arguments.host.back() == ']') {
+                arguments.host = arguments.host.substr(1, arguments.host.size() - 2);
+            }
+            arguments.port = static_cast<int>(Number(value.substr(colon + 1), "--listen", 0, 65535));
+        } else if (option == "--db") {
+            arguments.database = value;
+        } else if (option == "--seed") {
+            arguments.seed = value;
+        } else if (option == "--public-url") {
+            arguments.publicUrl = value;
+        } else if (option == "--title") {
+            arguments.title = value;
+        } else if (option == "--session-hours") {
+            arguments.sessionHours = Number(value, "--session-hours", 1, 24 * 365);
+        } else if (option == "--threads") {
+            arguments.threads = static_cast<int>(Number(value, "--threads", 1, 1024));
+        } else {
+            Fail(fmt::format("unknown option {0}\n{1}", option, USAGE));
+        }
+    }
+    return arguments;
+}
+
+/// ./content when it exists, else the repository's content/ (the executable is in build/<preset>/bin).
+std::filesystem::path DefaultSeed() {
+    if (std::filesystem::is_directory("content/backend")) {
+        return "content";
+    }
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        auto repository = executable.parent_path() / ".." / ".." / ".." / "content";
+        if (std::filesystem::is_directory(repository / "backend")) {
+            return repository.lexically_normal();
+        }
+    }
+    return "content";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace Oozeway::Backend;
+    auto arguments = Parse(argc, argv);
+
+    // Block the stop signals before any thread starts, so that only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    auto log = StderrServiceLog();
+    SqliteOptions storeOptions;
+    storeOptions.path = arguments.database;
+    storeOptions.fullSync = arguments.fullSync;
+    auto store = SqliteStore::Open(storeOptions);
+    if (!store) {
+        Fail(store.ErrorMessage());
+    }
+    auto seeded = RefreshSeed(*store.Value(), arguments.seed.value_or(DefaultSeed()), log);
+    if (!seeded) {
+        Fail(seeded.ErrorMessage());
+    }
+
+    ServerOptions options;
+    options.host = arguments.host;
+    options.port = arguments.port;
+    options.publicUrl = arguments.publicUrl;
+    options.titleId = arguments.title;
+    options.sessionLifetimeSeconds = arguments.sessionHours * 3600;
+    options.threads = arguments.threads;
+    options.log = log;
+    auto server = Server::Start(store.Value(), options);
+    if (!server) {
+        Fail(server.ErrorMessage());
+    }
+    // Scripts that asked for port 0 read the address from this line.
+    std::printf("oozeway-backend listening on %s\n", server.Value()->BaseUrl().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    log(Platform::LogType::Info, fmt::format("Backend: stopping on signal {0}", received));
+    server.Value()->Stop();
+    return 0;
+}
