@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gameplay/helpers/int_vector2.h"
+#include "generation/logic_cell.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Oozeway::Logic::LevelGenerator {
+
+/// Width and height of every logic grid.
+inline constexpr std::int32_t DIMENTION_X = 8;
+inline constexpr std::int32_t DIMENTION_Y = 9;
+
+/// The logic grid, indexed [x][y]; every element always holds a cell. Shared ownership lets a caller keep a
+/// cell it read even after the generator replaced it.
+using LogicGrid = std::array<std::array<std::shared_ptr<ILogicCell>, DIMENTION_Y>, DIMENTION_X>;
+
+/// A slime path: the start, then per move the squares that matter (a teleport move adds the entered teleport,
+/// its partner and the stop).
+using SlimePath = std::vector<Helpers::IntVector2>;
+
+} // namespace Oozeway::Logic::LevelGenerator

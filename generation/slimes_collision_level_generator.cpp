@@ -1,0 +1,145 @@
+#include "generation/slimes_collision_level_generator.h"
+
+#include "generation/collision_rules.h"
+#include "platform/core/log.h"
+
+#include <chrono>
+#include <fmt/format.h>
+#include <string>
+
+namespace Oozeway::Logic::LevelGenerator {
+
+using Helpers::IntVector2;
+
+SlimesCollisionLevelGenerator::SlimesCollisionLevelGenerator(std::int32_t slimesCount, std::int32_t steps,
+                                                             std::int32_t trapsCount,
+                                                             std::int32_t randomObstaclesCount)
+    : SeveralSlimesLevelGenerator(slimesCount, steps, trapsCount, randomObstaclesCount), minCollisions(1) {}
+
+const LogicGrid& SlimesCollisionLevelGenerator::CreateField() {
+    const auto started = std::chrono::steady_clock::now();
+    CreateRecursivelyField();
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    Platform::Log::Info("Create field attempts: " + std::to_string(createFieldAttempts));
+    Platform::Log::Info(fmt::format("Create field time: {0}", seconds));
+    ShuffleList(paths);
+    ColourPaths();
+    CreateRandomElements(CellType::Trap, trapsCount);
+    CreateRandomElements(CellType::Obstacle, randomObstaclesCount);
+    return field;
+}
+
+void SlimesCollisionLevelGenerator::CreateRecursivelyField() {
+    fieldAttempts = 0;
+    while (true) {
+        ++fieldAttempts;
+        ClearField();
+        paths.clear();
+        for (std::int32_t i = 0; i < slimesCount; ++i) {
+            paths.push_back(std::make_shared<SlimePath>());
+            path = paths.back();
+            createPathAttempts = 0;
+            Platform::Log::Info("PATH INDEX: " + std::to_string(i));
+            CreatePath();
+            Platform::Log::Info("Create path attempts: " + std::to_string(createPathAttempts));
+            Platform::Log::Info("Collisions: " + std::to_string(collisions));
+            SetStartExitCells();
+            SetExitCellDirection();
+        }
+        if (collisions >= minCollisions) {
+            return;
+        }
+        collisions = 0;
+        if (createFieldAttempts >= MAX_CREATE_FIELD_ATTEMPTS) {
+            Platform::Log::Error("The field has not created");
+            return;
+        }
+        ++createFieldAttempts;
+    }
+}
+
+void SlimesCollisionLevelGenerator::CreatePath() {
+    pathGivenUp = false;
+    while (true) {
+        path->clear();
+        const IntVector2 start = GetRandomFreeCellPosition();
+        path->push_back(start);
+        std::vector<IntVector2> placedObstacles;
+        std::int32_t pathCollisions = 0;
+        if (steps <= 0) {
+            return;
+        }
+        bool completed = true;
+        for (std::int32_t move = 0; move < steps && completed; ++move) {
+            const IntVector2 current = path->back();
+            auto candidates = MoveCandidates();
+            bool stopped = false;
+            while (!stopped && !candidates.empty()) {
+                const IntVector2 direction = TakeRandom(candidates);
+                const IntVector2 far = GetExtremelyCellPosition(current, direction);
+                if (far == current) {
+                    continue;
+                }
+                for (IntVector2 stop : GetRandomOrderPositionsInRange(current, far)) {
+                    const IntVector2 next = stop + direction;
+                    const bool nextIsResting = IsPathsContainPos(next);
+                    if (CheckIntersectWithPath(stop) || (CheckIntersectWithPath(next) && !nextIsResting)) {
+                        continue;
+                    }
+                    if (nextIsResting) {
+                        if (move != 0 && move != steps - 1) {
+                            ++pathCollisions;
+                            Platform::Log::Info(fmt::format("collision: {0}, {1}", stop.x, stop.y));
+                        }
+                    } else {
+                        PlaceObstacleBehind(next, move, placedObstacles);
+                    }
+                    path->push_back(stop);
+                    if (move == steps - 1) {
+                        collisions += pathCollisions;
+                    }
+                    stopped = true;
+                    break;
+                }
+            }
+            completed = stopped;
+        }
+        if (completed) {
+            return;
+        }
+        if (createPathAttempts >= MAX_CREATE_PATH_ATTEMPTS) {
+            Platform::Log::Warning("The path has not created");
+            pathGivenUp = true;
+            return;
+        }
+        ++createPathAttempts;
+        ClearCells(placedObstacles);
+    }
+}
+
+std::vector<IntVector2> SlimesCollisionLevelGenerator::GetRandomOrderPositionsInRange(IntVector2 first,
+                                                                                      IntVector2 second) {
+    return CollisionRules::StopsOnSlide(first, second,
+                                        [this](IntVector2 square) { return IsPathsContainPos(square); });
+}
+
+IntVector2 SlimesCollisionLevelGenerator::GetRandomFreeCellPosition() {
+    std::vector<IntVector2> free;
+    for (int x = 0; x < DIMENTION_X; ++x) {
+        for (int y = 0; y < DIMENTION_Y; ++y) {
+            if (field[x][y]->CellType() == CellType::Free && !CheckIntersectWithPath({x, y})) {
+                free.emplace_back(x, y);
+            }
+        }
+    }
+    if (free.empty()) {
+        return {-1, -1};
+    }
+    return free[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(free.size())))];
+}
+
+bool SlimesCollisionLevelGenerator::IsPathsContainPos(IntVector2 pos) const {
+    return CollisionRules::IsRestingSquareOfOtherSlime(paths, path.get(), pos, nullptr);
+}
+
+} // namespace Oozeway::Logic::LevelGenerator

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "generation/several_slimes_teleport_level_gen.h"
+
+#include <cstdint>
+
+namespace Oozeway::Logic::LevelGenerator {
+
+/// The collision generator with the teleport path building: the first slime's path creates a pair on its
+/// fourth move, later paths may slide through it, and a slime never rests on a teleport. Regenerates the
+/// whole field until a collision exists, within 51 field attempts. Builds no path tree. Main thread only.
+class SlimesCollisionTeleportLevelGen : public SeveralSlimesTeleportLevelGen {
+public:
+    /// Retry budget of whole fields.
+    static constexpr std::int32_t MAX_CREATE_FIELD_ATTEMPTS = 50;
+
+    /// `slimesCount` is 1 to 4; each path gets `steps` / `slimesCount` moves; one collision is needed.
+    SlimesCollisionTeleportLevelGen(std::int32_t slimesCount, std::int32_t steps, std::int32_t trapsCount,
+                                    std::int32_t randomObstaclesCount);
+
+    const LogicGrid& CreateField() override;
+
+    /// Field attempts that failed so far.
+    std::int32_t CreateFieldAttempts() const { return createFieldAttempts; }
+    /// Collisions of the field as accepted (0 when it was kept without one).
+    std::int32_t Collisions() const { return collisions; }
+    std::int32_t MinCollisions() const { return minCollisions; }
+
+protected:
+    void CreatePath() override;
+    std::vector<Helpers::IntVector2> GetRandomOrderPositionsInRange(Helpers::IntVector2 first,
+                                                                    Helpers::IntVector2 second) override;
+    /// A random Free square on no path; (−1, −1) when there is none.
+    Helpers::IntVector2 GetRandomFreeCellPosition() override;
+
+    std::int32_t createFieldAttempts = 0;
+    std::int32_t collisions = 0;
+    std::int32_t minCollisions;
+
+private:
+    void CreateRecursivelyField();
+    bool IsPathsContainPos(Helpers::IntVector2 pos) const;
+};
+
+} // namespace Oozeway::Logic::LevelGenerator

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tools/levels/levels_tool.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Oozeway::Tools::Levels {
+
+inline constexpr std::string_view GENERATE_USAGE =
+    "usage: oozeway-levels generate --generator KIND --steps N [--slimes K] [--traps T] [--obstacles O]\n"
+    "                               [--seed S] [--count C] [--format text|json]\n"
+    "\n"
+    "  --generator  Base | Teleport (one slime, no shorter solution) or SeveralSlimes |\n"
+    "               SeveralSlimesTeleport | SlimesCollision | SlimesCollisionTeleport\n"
+    "  --steps      Base, Teleport: moves of the slime, 1 to 14;\n"
+    "               others: moves of all slimes together (each gets steps / slimes), slimes to 100\n"
+    "  --slimes     1 to 4 (default 3); only 1 for Base and Teleport\n"
+    "  --traps      traps off the paths, 0 to 72 (default 2)\n"
+    "  --obstacles  extra obstacles off the paths, 0 to 72 (default 3)\n"
+    "  --seed       seeds the random source (0 to 9223372036854775807) for a repeatable run\n"
+    "  --count      levels to print, 1 to 10000 (default 1)\n"
+    "  --format     text (default; levels separated by a blank line) or json (one object per line)\n";
+
+inline constexpr std::string_view MINDEPTH_USAGE =
+    "usage: oozeway-levels mindepth --grid FILE [--max-moves N]\n"
+    "\n"
+    "  --grid       a single-slime level in the text form of 'generate' ('-' reads standard input);\n"
+    "               its path line gives the exit's open side\n"
+    "  --max-moves  deepest move sequence to search, 0 to 16 (default 12)\n"
+    "\n"
+    "Prints the fewest slide moves from the start to the exit, or 2147483647 when none is found.\n";
+
+int RunGenerate(std::span<const std::string> args, Streams streams);
+int RunMindepth(std::span<const std::string> args, Streams streams);
+
+} // namespace Oozeway::Tools::Levels
