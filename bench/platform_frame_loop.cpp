@@ -1,10 +1,9 @@
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/collider2d.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
 
 using namespace Platform;
 
@@ -45,7 +44,8 @@ void FrameLoop(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         auto& wall = engine.CreateObject("wall");
         wall.SetLayer(i % 2 == 0 ? 8 : 0);
-        wall.GetTransform().SetPosition({static_cast<float>(i % 10) * 80 + 40, static_cast<float>(i / 10) * 80 + 40, 0});
+        wall.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) * 80 + 40, static_cast<float>(i / 10) * 80 + 40, 0});
         auto& box = wall.AddComponent<BoxCollider2D>();
         box.SetSize({80, 80});
         box.SetIsTrigger(i % 2 == 1);

@@ -63,27 +63,15 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::Destroy(SceneObject& object) {
-    if (object.IsDestroyed()) {
-        return;
+    if (!object.IsDestroyed()) {
+        pendingObjects.emplace_back(&object);
     }
-    if (!inFrame) {
-        DestroyNow(object);
-        Compact();
-        return;
-    }
-    pendingObjects.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroyed) {
-        return;
+    if (!component.destroyed) {
+        pendingComponents.emplace_back(&component);
     }
-    if (!inFrame) {
-        DestroyComponentNow(component);
-        Compact();
-        return;
-    }
-    pendingComponents.emplace_back(&component);
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {

@@ -36,7 +36,8 @@ public:
 
     /// Creates an active object under `parent` (null: a root of the active scene).
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
-    /// Destroys at the end of the current frame (at once outside a frame), with its descendants.
+    /// Destroys at the end of the current frame (outside a frame: at the end of the next one), with its
+    /// descendants. Until then the object lives and every Ref to it reads as alive.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     /// Destroys at once. For tests and tools; never call it from a component hook.

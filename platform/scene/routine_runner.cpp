@@ -8,8 +8,8 @@ namespace Platform {
 namespace {
 
 // Frame times are sums of floating-point steps; a wait that is due up to this much early counts as due,
-// so six frames of 1/60 s satisfy a 0.1 s wait.
-constexpr double DUE_TOLERANCE = 1e-9;
+// so six frames of 1/60 s satisfy a 0.1 s wait, and a float step of 0.1f (a little over 0.1) too.
+constexpr double DUE_TOLERANCE = 1e-6;
 
 } // namespace
 

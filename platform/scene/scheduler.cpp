@@ -32,7 +32,7 @@ void Scheduler::RunDue() {
     std::erase_if(calls, [](const Call& c) { return *c.disposed; });
     std::vector<Call> due;
     for (auto it = calls.begin(); it != calls.end();) {
-        if (Now(it->clock) + 1e-9 >= it->dueAt) {
+        if (Now(it->clock) + 1e-6 >= it->dueAt) {
             due.push_back(std::move(*it));
             it = calls.erase(it);
         } else {
