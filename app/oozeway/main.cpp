@@ -3,6 +3,9 @@
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/window_host.h"
+#include "platform/render/assets.h"
+#include "platform/render/canvas.h"
+#include "platform/render/renderer.h"
 
 #include <cstdio>
 #include <string>
@@ -13,6 +16,7 @@ using namespace Oozeway::App;
 namespace {
 
 int Run(Platform::Engine& engine, const Options& options, const std::function<void()>& loop) {
+    Platform::Assets::RegisterSprites(engine.GetResources());
     RegisterScenes(engine);
     if (!engine.Scenes().LoadScene(options.scene)) {
         std::fprintf(stderr, "oozeway: no scene named '%s'\n", options.scene.c_str());
@@ -34,6 +38,28 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        auto offscreen =
+            Platform::Renderer::CreateOffscreen(Platform::Screen::Width(), Platform::Screen::Height());
+        if (!offscreen) {
+            std::fprintf(stderr, "oozeway: %s\n", offscreen.ErrorMessage().c_str());
+            return 1;
+        }
+        Platform::HeadlessHost host;
+        Platform::FrameCapture capture(std::move(offscreen).Value(), options.frames, options.screenshot);
+        int code = Run(host.GetEngine(), options, [&] {
+            capture.Attach(host.GetEngine());
+            host.RunFrames(options.frames);
+            if (!capture.Captured()) {
+                capture.CaptureNow(host.GetEngine());
+            }
+        });
+        if (code == 0 && !capture.Outcome()) {
+            std::fprintf(stderr, "oozeway: %s\n", capture.Outcome().ErrorMessage().c_str());
+            return 1;
+        }
+        return code;
     }
     if (options.headless) {
         Platform::HeadlessHost host;

@@ -17,10 +17,11 @@ std::optional<int> ParseCount(const std::string& text) {
 } // namespace
 
 std::string Usage() {
-    return "usage: oozeway [--headless] [--frames N] [--scene NAME]\n"
+    return "usage: oozeway [--headless] [--frames N] [--scene NAME] [--screenshot FILE.png]\n"
            "  --headless     run without a window (deterministic fixed frames)\n"
            "  --frames N     run N frames, then exit 0\n"
-           "  --scene NAME   open this scene first (default Boot)\n";
+           "  --scene NAME   open this scene first (default Boot)\n"
+           "  --screenshot FILE.png  with --headless: draw the last frame into FILE.png (default 1 frame)\n";
 }
 
 Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -50,9 +51,21 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
                 return Platform::Error{"--scene needs a scene name"};
             }
             options.scene = *text;
+        } else if (arg == "--screenshot") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return Platform::Error{"--screenshot needs a file name"};
+            }
+            options.screenshot = *text;
         } else {
             return Platform::Error{"unknown argument '" + arg + "'"};
         }
+    }
+    if (!options.screenshot.empty() && !options.headless) {
+        return Platform::Error{"--screenshot needs --headless"};
+    }
+    if (!options.screenshot.empty() && options.frames < 0) {
+        options.frames = 1;
     }
     if (options.headless && options.frames < 0) {
         return Platform::Error{"--headless needs --frames N"};

@@ -16,6 +16,8 @@ struct Options {
     /// The scene to open first.
     std::string scene = "Boot";
     bool help = false;
+    /// With --headless: the PNG file the last frame is drawn into (empty: no picture).
+    std::string screenshot;
 };
 
 /// Parses the arguments after the program name; unknown or malformed ones give an error.

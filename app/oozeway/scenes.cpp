@@ -1,5 +1,6 @@
 #include "app/oozeway/scenes.h"
 
+#include "app/oozeway/sandbox_scene.h"
 #include "platform/core/log.h"
 
 #include <fmt/format.h>
@@ -18,6 +19,7 @@ protected:
 void RegisterScenes(Platform::Engine& engine) {
     engine.Scenes().RegisterScene("Boot",
                                   [&engine] { engine.CreateObject("Boot").AddComponent<BootMarker>(); });
+    RegisterSandboxScenes(engine);
 }
 
 } // namespace Oozeway::App

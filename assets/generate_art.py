@@ -1,0 +1,484 @@
+#!/usr/bin/env python3
+"""Writes the game's SVG sprites into assets/sprites. One coherent style: soft gradients, a dark plum
+outline, round shapes. Run from anywhere; the output is committed, so the game needs no Python."""
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sprites")
+OUTLINE = "#3a2450"
+
+COLORS = {
+    "red": ("#ff8f9c", "#ff5468", "#c92f4a"),
+    "green": ("#a8f08e", "#5fd35a", "#2f9a3c"),
+    "blue": ("#9fd6ff", "#46a6ff", "#2468c9"),
+    "yellow": ("#fff09a", "#ffd33a", "#e09a00"),
+    "destroyer": ("#ffffff", "#e6e4f2", "#a9a3c4"),
+}
+TELEPORT_COLORS = {
+    "purple": ("#e3b8ff", "#a95cff", "#6d2fc2"),
+    "cyan": ("#b8fbff", "#3fd8e6", "#1a8f9e"),
+    "orange": ("#ffd3a8", "#ff9a3c", "#c9621a"),
+    "pink": ("#ffc8ec", "#ff6fcf", "#c2358f"),
+}
+
+
+def write(path, width, height, body, defs=""):
+    full = os.path.join(ROOT, path + ".svg")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+                f'viewBox="0 0 {width} {height}">\n')
+        if defs:
+            f.write(f"<defs>{defs}</defs>\n")
+        f.write(body)
+        f.write("\n</svg>\n")
+
+
+def lin(gid, top, bottom, x1=0, y1=0, x2=0, y2=1):
+    return (f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+
+
+def rad(gid, inner, outer, cx=0.4, cy=0.35, r=0.7):
+    return (f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}">'
+            f'<stop offset="0" stop-color="{inner}"/><stop offset="1" stop-color="{outer}"/></radialGradient>')
+
+
+# Slime body: a drop with a flat, wide bottom. Drawn in an 80 x 80 box.
+SLIME_BODY = ("M40 10 C54 10 62 24 66 36 C70 46 74 52 74 58 C74 68 64 72 40 72 "
+              "C16 72 6 68 6 58 C6 52 10 46 14 36 C18 24 26 10 40 10 Z")
+
+
+def slime_parts():
+    for name, (light, mid, dark) in COLORS.items():
+        defs = rad("g", light, mid, 0.4, 0.3, 0.75) + lin("s", mid, dark)
+        body = (f'<path d="{SLIME_BODY}" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5" '
+                f'stroke-linejoin="round"/>\n'
+                f'<path d="M12 60 C20 68 60 68 68 60 C66 68 56 70 40 70 C24 70 14 68 12 60 Z" '
+                f'fill="{dark}" opacity="0.45"/>')
+        write(f"Slime/body_{name}", 80, 80, body, defs)
+    write("Slime/shadow", 80, 20, '<ellipse cx="40" cy="10" rx="32" ry="7" fill="#1d1030" opacity="0.28"/>')
+    eyes = ""
+    for cx in (29, 51):
+        eyes += (f'<ellipse cx="{cx}" cy="12" rx="8" ry="9.5" fill="#ffffff" stroke="{OUTLINE}" '
+                 f'stroke-width="2.5"/>\n<circle cx="{cx + 1.5}" cy="13.5" r="4.5" fill="{OUTLINE}"/>\n'
+                 f'<circle cx="{cx + 3}" cy="11" r="1.6" fill="#ffffff"/>\n')
+    write("Slime/eyes", 80, 24, eyes)
+    closed = ""
+    for cx in (29, 51):
+        closed += (f'<path d="M{cx - 7} 11 Q{cx} 18 {cx + 7} 11" fill="none" stroke="{OUTLINE}" '
+                   f'stroke-width="3" stroke-linecap="round"/>\n')
+    write("Slime/eyes_closed", 80, 24, closed)
+    lids = ""
+    for cx in (29, 51):
+        lids += f'<ellipse cx="{cx}" cy="12" rx="9.5" ry="11" fill="#000000" opacity="0.0"/>\n'
+    write("Slime/mouth", 40, 16,
+          f'<path d="M10 4 Q20 14 30 4" fill="#8a2740" stroke="{OUTLINE}" stroke-width="2.5" '
+          f'stroke-linejoin="round" stroke-linecap="round"/>\n<path d="M16 8 Q20 11 24 8" fill="#ff8aa6"/>')
+    write("Slime/mouth_sad", 40, 16,
+          f'<path d="M11 12 Q20 3 29 12" fill="none" stroke="{OUTLINE}" stroke-width="3" '
+          f'stroke-linecap="round"/>')
+    write("Slime/mouth_open", 40, 20,
+          f'<ellipse cx="20" cy="10" rx="9" ry="8" fill="#8a2740" stroke="{OUTLINE}" stroke-width="2.5"/>\n'
+          f'<ellipse cx="20" cy="14" rx="5" ry="3" fill="#ff8aa6"/>')
+    write("Slime/light", 80, 80,
+          '<ellipse cx="27" cy="27" rx="7" ry="10" transform="rotate(30 27 27)" fill="#ffffff" '
+          'opacity="0.75"/>\n<circle cx="20" cy="40" r="3" fill="#ffffff" opacity="0.6"/>')
+    write("Slime/blush", 80, 12,
+          '<ellipse cx="16" cy="6" rx="6" ry="3.5" fill="#ff6f91" opacity="0.45"/>\n'
+          '<ellipse cx="64" cy="6" rx="6" ry="3.5" fill="#ff6f91" opacity="0.45"/>')
+    write("Slime/helmet", 80, 40,
+          f'<path d="M16 34 C16 14 28 6 40 6 C52 6 64 14 64 34 Z" fill="#5b5f74" stroke="{OUTLINE}" '
+          f'stroke-width="3" stroke-linejoin="round"/>\n'
+          f'<rect x="12" y="30" width="56" height="7" rx="3.5" fill="#7c8199" stroke="{OUTLINE}" stroke-width="2.5"/>\n'
+          f'<circle cx="40" cy="18" r="5" fill="#ffcf3a" stroke="{OUTLINE}" stroke-width="2"/>')
+    write("Slime/zzz", 40, 40,
+          f'<path d="M8 8 H20 L8 22 H20" fill="none" stroke="#ffffff" stroke-width="3" stroke-linejoin="round" '
+          f'stroke-linecap="round"/>\n<path d="M24 22 H32 L24 32 H32" fill="none" stroke="#ffffff" stroke-width="2.5" '
+          f'stroke-linejoin="round" stroke-linecap="round"/>')
+
+
+def slime_whole(name, light, mid, dark, helmet=False):
+    defs = rad("g", light, mid, 0.4, 0.3, 0.75)
+    eyes = ""
+    for cx in (29, 51):
+        eyes += (f'<ellipse cx="{cx}" cy="40" rx="8" ry="9.5" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2.5"/>'
+                 f'<circle cx="{cx + 1.5}" cy="41.5" r="4.5" fill="{OUTLINE}"/>'
+                 f'<circle cx="{cx + 3}" cy="39" r="1.6" fill="#ffffff"/>\n')
+    body = (f'<ellipse cx="40" cy="72" rx="32" ry="6" fill="#1d1030" opacity="0.25"/>\n'
+            f'<path d="{SLIME_BODY}" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5" stroke-linejoin="round"/>\n'
+            f'<path d="M12 60 C20 68 60 68 68 60 C66 68 56 70 40 70 C24 70 14 68 12 60 Z" fill="{dark}" opacity="0.45"/>\n'
+            f'<ellipse cx="27" cy="27" rx="7" ry="10" transform="rotate(30 27 27)" fill="#ffffff" opacity="0.75"/>\n'
+            + eyes +
+            f'<path d="M30 54 Q40 64 50 54" fill="#8a2740" stroke="{OUTLINE}" stroke-width="2.5" stroke-linejoin="round"/>\n'
+            '<ellipse cx="18" cy="54" rx="5" ry="3" fill="#ff6f91" opacity="0.45"/>'
+            '<ellipse cx="62" cy="54" rx="5" ry="3" fill="#ff6f91" opacity="0.45"/>')
+    if helmet:
+        body += (f'\n<path d="M18 30 C18 12 29 6 40 6 C51 6 62 12 62 30 Z" fill="#5b5f74" stroke="{OUTLINE}" '
+                 f'stroke-width="3" stroke-linejoin="round"/>'
+                 f'<rect x="14" y="26" width="52" height="7" rx="3.5" fill="#7c8199" stroke="{OUTLINE}" stroke-width="2.5"/>'
+                 f'<circle cx="40" cy="16" r="4.5" fill="#ffcf3a" stroke="{OUTLINE}" stroke-width="2"/>')
+    return body, defs
+
+
+def slimes():
+    for name, (light, mid, dark) in COLORS.items():
+        body, defs = slime_whole(name, light, mid, dark, helmet=(name == "destroyer"))
+        write(f"Slime/{name}", 80, 80, body, defs)
+    body, defs = slime_whole("destroyer", *COLORS["destroyer"], helmet=True)
+    write("Icons/white-slime128\u0445128", 80, 80, body, defs)
+
+
+def sweets():
+    for name in ("red", "green", "blue", "yellow"):
+        light, mid, dark = COLORS[name]
+        defs = rad("g", light, mid, 0.38, 0.32, 0.7) + lin("w", mid, dark, 0, 0, 1, 0)
+        wing = (f'M22 40 L6 28 Q3 40 6 52 Z')
+        body = (f'<ellipse cx="40" cy="70" rx="24" ry="5" fill="#1d1030" opacity="0.22"/>\n'
+                f'<path d="{wing}" fill="url(#w)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>\n'
+                f'<path d="M58 40 L74 28 Q77 40 74 52 Z" fill="url(#w)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>\n'
+                f'<circle cx="40" cy="40" r="20" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5"/>\n'
+                f'<path d="M26 34 Q40 26 54 34" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.85"/>\n'
+                f'<path d="M25 44 Q40 36 55 44" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.5"/>\n'
+                f'<ellipse cx="33" cy="30" rx="5" ry="3" fill="#ffffff" opacity="0.8"/>')
+        write(f"Sweet/{name}", 80, 80, body, defs)
+
+
+WALL_STYLES = [
+    # (name, top, bottom, line colour, pattern)
+    ("A", "#c9a0ff", "#8e5fd6", "#6a3fb0", "brick"),
+    ("1", "#ffb38a", "#e07a4a", "#b0532a", "brick"),
+    ("2", "#9fe0c4", "#4fb592", "#2f8a6c", "brick"),
+    ("3", "#a6c8ff", "#5f8fe0", "#3f66b0", "brick"),
+    ("4", "#e2c39a", "#b58a55", "#8a6235", "wood"),
+    ("5", "#f3d9a4", "#cfa05a", "#9c6f2f", "wood"),
+    ("6", "#c7ced9", "#8d97a8", "#636d80", "stone"),
+    ("7", "#d8c7e8", "#a58fc2", "#76609a", "stone"),
+    ("8", "#c8f1ff", "#7fcde8", "#4a9fc0", "ice"),
+    ("9", "#e3fbff", "#a8e3f0", "#6fb8cc", "ice"),
+    ("10", "#ffc2dc", "#f07fb0", "#c24f86", "jelly"),
+    ("11", "#ffe3a0", "#f5b942", "#c98a14", "jelly"),
+    ("12", "#d9b38c", "#a97a4f", "#7d5331", "cookie"),
+    ("13", "#f0d2a8", "#cf9f6a", "#9e6f3d", "cookie"),
+    ("14", "#b8f0a8", "#6fc95f", "#45993a", "stone"),
+    ("15", "#ffd0b0", "#f29a7a", "#c46a4c", "wood"),
+]
+
+
+def wall_body(top, bottom, line, pattern):
+    defs = lin("g", top, bottom)
+    shape = f'<rect x="3" y="3" width="74" height="74" rx="14" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5"/>\n'
+    deco = ""
+    if pattern == "brick":
+        deco = (f'<path d="M6 28 H74 M6 52 H74 M32 6 V28 M52 28 V52 M28 52 V74" stroke="{line}" stroke-width="3" '
+                f'stroke-linecap="round" fill="none" opacity="0.7"/>')
+    elif pattern == "wood":
+        deco = (f'<path d="M8 22 Q40 16 72 22 M8 40 Q40 46 72 40 M8 58 Q40 52 72 58" stroke="{line}" stroke-width="3" '
+                f'fill="none" stroke-linecap="round" opacity="0.7"/>\n'
+                f'<circle cx="24" cy="31" r="3" fill="{line}" opacity="0.6"/><circle cx="56" cy="49" r="3" fill="{line}" opacity="0.6"/>')
+    elif pattern == "stone":
+        deco = (f'<path d="M8 36 L28 30 L36 10 M28 30 L44 44 L72 38 M44 44 L40 72 M20 52 L44 44" stroke="{line}" '
+                f'stroke-width="3" fill="none" stroke-linecap="round" stroke-linejoin="round" opacity="0.65"/>')
+    elif pattern == "ice":
+        deco = (f'<path d="M16 60 L60 16 M30 66 L66 30" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.6"/>\n'
+                f'<path d="M14 22 L22 14" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
+    elif pattern == "jelly":
+        deco = (f'<ellipse cx="28" cy="22" rx="12" ry="6" fill="#ffffff" opacity="0.55"/>\n'
+                f'<circle cx="54" cy="50" r="6" fill="#ffffff" opacity="0.3"/><circle cx="30" cy="56" r="4" fill="#ffffff" opacity="0.3"/>')
+    elif pattern == "cookie":
+        deco = "".join(f'<ellipse cx="{x}" cy="{y}" rx="5" ry="4" fill="{line}" opacity="0.85"/>'
+                       for x, y in ((22, 24), (50, 20), (58, 48), (30, 54), (42, 38)))
+    shine = '<path d="M12 14 Q12 8 18 8 H40" stroke="#ffffff" stroke-width="4" stroke-linecap="round" fill="none" opacity="0.6"/>'
+    return shape + deco + "\n" + shine, defs
+
+
+def walls():
+    for name, top, bottom, line, pattern in WALL_STYLES:
+        body, defs = wall_body(top, bottom, line, pattern)
+        write(f"Obstacle/{name}", 80, 80, body, defs)
+    write("Obstacle/None", 80, 80, '<rect x="0" y="0" width="80" height="80" fill="#000000" opacity="0"/>')
+
+
+def destroyable():
+    cracks = [
+        "",
+        "M40 6 L36 26 L46 34 L38 50",
+        "M40 6 L36 26 L46 34 L38 50 L44 74 M36 26 L12 30 M46 34 L70 26 M38 50 L18 62",
+    ]
+    for i, crack in enumerate(cracks):
+        defs = lin("g", "#ffe0b8", "#e9a86a")
+        body = (f'<rect x="3" y="3" width="74" height="74" rx="14" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5"/>\n'
+                f'<rect x="12" y="12" width="56" height="56" rx="9" fill="none" stroke="#c9803f" stroke-width="3" opacity="0.7"/>\n'
+                f'<path d="M24 40 H56 M40 24 V56" stroke="#c9803f" stroke-width="3" stroke-linecap="round" opacity="0.5"/>\n')
+        if crack:
+            body += (f'<path d="{crack}" stroke="{OUTLINE}" stroke-width="3.5" fill="none" stroke-linecap="round" '
+                     f'stroke-linejoin="round"/>\n')
+        if i == 2:
+            body += '<path d="M60 60 L68 66 L62 70 Z M14 14 L22 12 L18 20 Z" fill="#3a2450" opacity="0.6"/>\n'
+        body += '<path d="M12 14 Q12 8 18 8 H40" stroke="#ffffff" stroke-width="4" stroke-linecap="round" fill="none" opacity="0.6"/>'
+        write(f"Destroyable/{i}", 80, 80, body, defs)
+
+
+def spikes():
+    defs = lin("m", "#f4f6ff", "#9aa2bf") + lin("b", "#8d7aa8", "#5c4a78")
+    body = '<rect x="6" y="54" width="68" height="18" rx="7" fill="url(#b)" stroke="#3a2450" stroke-width="3"/>\n'
+    for x in (10, 30, 50):
+        body += (f'<path d="M{x} 56 L{x + 10} 14 L{x + 20} 56 Z" fill="url(#m)" stroke="{OUTLINE}" stroke-width="3" '
+                 f'stroke-linejoin="round"/>\n')
+    body += '<path d="M21 22 L19 44" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round" opacity="0.8"/>'
+    write("Trap/spikes", 80, 80, body, defs)
+    write("Trap/base", 80, 80, '<rect x="6" y="54" width="68" height="18" rx="7" fill="#6e5b8c" stroke="#3a2450" stroke-width="3"/>')
+
+
+def star_path(cx, cy, outer, inner):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(-90 + 36 * i)
+        pts.append(f"{cx + r * math.cos(a):.2f},{cy + r * math.sin(a):.2f}")
+    return "M" + " L".join(pts) + " Z"
+
+
+def stars():
+    defs = rad("g", "#fff6b0", "#ffc21a", 0.4, 0.35, 0.7)
+    body = (f'<path d="{star_path(40, 42, 32, 15)}" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5" '
+            f'stroke-linejoin="round"/>\n<path d="M30 30 L36 26" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>')
+    write("Star/star", 80, 80, body, defs)
+    write("Star/star_empty", 80, 80,
+          f'<path d="{star_path(40, 42, 32, 15)}" fill="#5a4a78" stroke="{OUTLINE}" stroke-width="3.5" '
+          f'stroke-linejoin="round" opacity="0.85"/>')
+
+
+def teleports():
+    # Tintable parts (white and greys) for the skeleton; "light" keeps its own colour.
+    write("Teleport/ring", 80, 80,
+          f'<ellipse cx="40" cy="44" rx="34" ry="26" fill="#d9d9e6" stroke="{OUTLINE}" stroke-width="3.5"/>\n'
+          f'<ellipse cx="40" cy="44" rx="24" ry="17" fill="#7a7a92"/>',
+          "")
+    write("Teleport/swirl", 80, 80,
+          '<path d="M40 44 m-16 0 a16 11 0 1 1 16 11 a10 7 0 1 1 -6 -8" fill="none" stroke="#ffffff" stroke-width="4" '
+          'stroke-linecap="round"/>')
+    write("Teleport/light", 80, 80,
+          '<ellipse cx="40" cy="40" rx="14" ry="9" fill="#ffffff" opacity="0.85"/>\n'
+          '<circle cx="22" cy="26" r="3" fill="#ffffff" opacity="0.9"/><circle cx="60" cy="22" r="2.5" fill="#ffffff" opacity="0.9"/>'
+          '<circle cx="64" cy="56" r="2" fill="#ffffff" opacity="0.8"/>')
+    for name, (light, mid, dark) in TELEPORT_COLORS.items():
+        defs = rad("g", light, mid, 0.5, 0.5, 0.6) + rad("h", dark, "#2a1640", 0.5, 0.5, 0.6)
+        body = (f'<ellipse cx="40" cy="44" rx="34" ry="26" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5"/>\n'
+                f'<ellipse cx="40" cy="44" rx="24" ry="17" fill="url(#h)"/>\n'
+                '<path d="M40 44 m-16 0 a16 11 0 1 1 16 11 a10 7 0 1 1 -6 -8" fill="none" stroke="#ffffff" stroke-width="4" '
+                'stroke-linecap="round" opacity="0.85"/>\n'
+                '<circle cx="22" cy="26" r="3" fill="#ffffff"/><circle cx="60" cy="22" r="2.5" fill="#ffffff"/>')
+        write(f"Teleport/{name}", 80, 80, body, defs)
+
+
+def black_hole():
+    defs = rad("g", "#000000", "#6d3fd0", 0.5, 0.5, 0.5) + rad("r", "#b48cff", "#3a1f7a", 0.5, 0.5, 0.5)
+    body = (f'<circle cx="40" cy="40" r="34" fill="url(#r)" stroke="{OUTLINE}" stroke-width="3.5"/>\n'
+            '<path d="M40 12 A28 28 0 0 1 68 40" fill="none" stroke="#e3d4ff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>\n'
+            '<path d="M40 68 A28 28 0 0 1 12 40" fill="none" stroke="#e3d4ff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>\n'
+            '<circle cx="40" cy="40" r="18" fill="url(#g)"/>\n<circle cx="40" cy="40" r="10" fill="#0b0514"/>')
+    write("BlackHole/hole", 80, 80, body, defs)
+
+
+def bubble():
+    body = (f'<path d="M20 18 C20 8 34 4 44 8 C52 2 68 6 70 16 C80 18 80 34 72 38 C74 50 60 54 52 50 '
+            f'C46 58 30 58 26 50 C14 52 6 42 12 34 C4 28 10 16 20 18 Z" fill="#ffffff" stroke="{OUTLINE}" '
+            f'stroke-width="3" stroke-linejoin="round"/>\n'
+            f'<circle cx="16" cy="62" r="6" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2.5"/>\n'
+            f'<circle cx="7" cy="73" r="3.5" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2"/>')
+    write("Bubble/bubble", 80, 80, body)
+
+
+def backgrounds():
+    defs = lin("g", "#8fd6ff", "#c9f0ff") + lin("h", "#7ccf6a", "#4ea85a")
+    body = '<rect x="0" y="0" width="720" height="1280" fill="url(#g)"/>\n'
+    for i, (x, y, r) in enumerate(((120, 200, 60), (560, 320, 80), (300, 120, 40), (620, 980, 50), (90, 1100, 70))):
+        body += f'<g opacity="0.8"><circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff"/><circle cx="{x + r}" cy="{y + 10}" r="{r * 0.8}" fill="#ffffff"/><circle cx="{x - r * 0.8}" cy="{y + 15}" r="{r * 0.6}" fill="#ffffff"/></g>\n'
+    body += '<path d="M0 1040 Q180 960 360 1030 Q540 1100 720 1010 V1280 H0 Z" fill="url(#h)"/>\n'
+    body += '<path d="M0 1130 Q200 1060 400 1130 Q560 1180 720 1120 V1280 H0 Z" fill="#3f9a4c"/>'
+    write("Background/map", 720, 1280, body, defs)
+    defs = lin("g", "#5a3d8f", "#2e1f52")
+    body = '<rect x="0" y="0" width="720" height="1280" fill="url(#g)"/>\n'
+    for x, y, r in ((80, 120, 4), (640, 200, 3), (360, 90, 5), (200, 1180, 4), (600, 1150, 3), (40, 700, 3),
+                    (690, 640, 4), (500, 60, 3), (150, 1000, 2), (560, 1000, 3)):
+        body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.35"/>\n'
+    write("Background/field", 720, 1280, body, defs)
+    write("Field/board", 660, 740,
+          f'<rect x="4" y="4" width="652" height="732" rx="36" fill="#f3e9ff" stroke="{OUTLINE}" stroke-width="6"/>\n'
+          f'<rect x="18" y="18" width="624" height="704" rx="26" fill="#e4d4fb"/>')
+    write("Field/cell_light", 80, 80, '<rect x="1" y="1" width="78" height="78" rx="10" fill="#f7f0ff"/>')
+    write("Field/cell_dark", 80, 80, '<rect x="1" y="1" width="78" height="78" rx="10" fill="#ecdfff"/>')
+
+
+def ui():
+    for name, (top, bottom, dark) in {"green": ("#8de86a", "#43b54a", "#2a7f33"),
+                                      "blue": ("#7cc8ff", "#3a86e8", "#2559a8"),
+                                      "red": ("#ff8f8f", "#e8474f", "#a82a36"),
+                                      "yellow": ("#ffe27a", "#f5b323", "#b87d0a"),
+                                      "grey": ("#d7d3e3", "#a49fb8", "#6f6a85")}.items():
+        defs = lin("g", top, bottom)
+        body = (f'<rect x="3" y="9" width="234" height="78" rx="30" fill="{dark}" stroke="{OUTLINE}" stroke-width="4"/>\n'
+                f'<rect x="3" y="3" width="234" height="76" rx="30" fill="url(#g)" stroke="{OUTLINE}" stroke-width="4"/>\n'
+                '<path d="M26 18 H120" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.55"/>')
+        write(f"UI/button_{name}", 240, 90, body, defs)
+    defs = lin("g", "#ffd76a", "#f5a623")
+    write("UI/button_round", 96, 96,
+          f'<circle cx="48" cy="52" r="42" fill="#b8740a" stroke="{OUTLINE}" stroke-width="4"/>\n'
+          f'<circle cx="48" cy="46" r="42" fill="url(#g)" stroke="{OUTLINE}" stroke-width="4"/>\n'
+          '<path d="M26 30 Q34 20 48 18" stroke="#ffffff" stroke-width="6" stroke-linecap="round" fill="none" opacity="0.55"/>',
+          defs)
+    defs = lin("g", "#fffaf0", "#f1e4ff")
+    write("UI/panel", 600, 600,
+          f'<rect x="4" y="4" width="592" height="592" rx="48" fill="url(#g)" stroke="{OUTLINE}" stroke-width="6"/>\n'
+          f'<rect x="22" y="22" width="556" height="556" rx="34" fill="none" stroke="#d9c4f5" stroke-width="4"/>',
+          defs)
+    write("UI/ribbon", 480, 110,
+          f'<path d="M6 30 H60 V96 L34 80 L6 96 Z M474 30 H420 V96 L446 80 L474 96 Z" fill="#c9304a" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>\n'
+          f'<rect x="40" y="6" width="400" height="80" rx="20" fill="#ff5468" stroke="{OUTLINE}" stroke-width="4"/>\n'
+          '<path d="M60 22 H300" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.5"/>')
+    write("UI/slider_track", 400, 32,
+          f'<rect x="3" y="3" width="394" height="26" rx="13" fill="#5a4a78" stroke="{OUTLINE}" stroke-width="3"/>')
+    write("UI/slider_fill", 400, 32,
+          '<rect x="3" y="3" width="394" height="26" rx="13" fill="#ffd33a"/>\n'
+          '<path d="M14 10 H386" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.5"/>')
+    defs = rad("g", "#ffffff", "#e6dcf5", 0.4, 0.35, 0.7)
+    write("UI/slider_handle", 56, 56,
+          f'<circle cx="28" cy="28" r="24" fill="url(#g)" stroke="{OUTLINE}" stroke-width="4"/>', defs)
+    write("UI/toggle_off", 120, 64,
+          f'<rect x="3" y="3" width="114" height="58" rx="29" fill="#a49fb8" stroke="{OUTLINE}" stroke-width="4"/>\n'
+          f'<circle cx="32" cy="32" r="22" fill="#ffffff" stroke="{OUTLINE}" stroke-width="3"/>')
+    write("UI/toggle_on", 120, 64,
+          f'<rect x="3" y="3" width="114" height="58" rx="29" fill="#5fd35a" stroke="{OUTLINE}" stroke-width="4"/>\n'
+          f'<circle cx="88" cy="32" r="22" fill="#ffffff" stroke="{OUTLINE}" stroke-width="3"/>')
+    write("UI/checkbox", 64, 64,
+          f'<rect x="4" y="4" width="56" height="56" rx="14" fill="#ffffff" stroke="{OUTLINE}" stroke-width="4"/>')
+    write("UI/checkmark", 64, 64,
+          '<path d="M16 34 L28 46 L50 18" fill="none" stroke="#43b54a" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>')
+    write("UI/input_field", 400, 80,
+          f'<rect x="3" y="3" width="394" height="74" rx="22" fill="#ffffff" stroke="{OUTLINE}" stroke-width="4"/>\n'
+          '<rect x="14" y="12" width="372" height="10" rx="5" fill="#efe6fb"/>')
+    write("UI/counter", 200, 64,
+          f'<rect x="3" y="3" width="194" height="58" rx="29" fill="#3a2450" opacity="0.75"/>\n'
+          '<rect x="10" y="8" width="180" height="14" rx="7" fill="#ffffff" opacity="0.12"/>')
+    write("UI/arrow", 64, 64,
+          '<path d="M40 12 L20 32 L40 52" fill="none" stroke="#ffffff" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def coin(cx, cy, r):
+    return (f'<circle cx="{cx}" cy="{cy + 3}" r="{r}" fill="#c98a14" stroke="{OUTLINE}" stroke-width="3"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#c)" stroke="{OUTLINE}" stroke-width="3"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r * 0.6}" fill="none" stroke="#e09a00" stroke-width="2.5"/>'
+            f'<path d="M{cx - r * 0.4} {cy - r * 0.45} Q{cx} {cy - r * 0.75} {cx + r * 0.4} {cy - r * 0.45}" stroke="#ffffff" '
+            f'stroke-width="2.5" fill="none" stroke-linecap="round" opacity="0.8"/>')
+
+
+def icons():
+    cdef = rad("c", "#fff3a0", "#ffc21a", 0.4, 0.35, 0.7)
+    write("Icons/coin", 80, 80, coin(40, 38, 30), cdef)
+    write("Icons/coins250", 128, 128, coin(44, 76, 28) + coin(84, 80, 28) + coin(64, 46, 28), cdef)
+    write("Icons/purse500", 128, 128,
+          f'<path d="M30 56 Q20 112 64 116 Q108 112 98 56 Z" fill="#b06a3a" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>'
+          f'<path d="M34 56 Q64 38 94 56 Q64 66 34 56 Z" fill="#8a4f28" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>'
+          + coin(50, 40, 16) + coin(76, 36, 16) +
+          f'<path d="M40 60 Q64 72 88 60" stroke="#ffcf3a" stroke-width="5" fill="none" stroke-linecap="round"/>'
+          f'<path d="M40 80 Q44 100 58 106" stroke="#ffffff" stroke-width="4" fill="none" stroke-linecap="round" opacity="0.5"/>',
+          cdef)
+    write("Icons/put_of_gold750", 128, 128,
+          f'<path d="M26 54 H102 Q110 112 64 116 Q18 112 26 54 Z" fill="#4a3d66" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>'
+          + coin(44, 46, 18) + coin(84, 46, 18) + coin(64, 34, 18) +
+          f'<rect x="20" y="50" width="88" height="14" rx="7" fill="#6a5a8c" stroke="{OUTLINE}" stroke-width="4"/>'
+          f'<path d="M36 76 Q40 98 54 106" stroke="#ffffff" stroke-width="4" fill="none" stroke-linecap="round" opacity="0.35"/>',
+          cdef)
+    write("Icons/chest1000", 128, 128,
+          coin(44, 44, 16) + coin(84, 44, 16) + coin(64, 34, 16) +
+          f'<path d="M14 56 H114 V110 Q114 116 108 116 H20 Q14 116 14 110 Z" fill="#b06a3a" stroke="{OUTLINE}" stroke-width="4"/>'
+          f'<path d="M14 56 Q14 26 64 26 Q114 26 114 56" fill="#c97c45" stroke="{OUTLINE}" stroke-width="4" opacity="0.0"/>'
+          f'<rect x="14" y="56" width="100" height="14" fill="#ffcf3a" stroke="{OUTLINE}" stroke-width="4"/>'
+          f'<rect x="54" y="62" width="20" height="26" rx="5" fill="#ffcf3a" stroke="{OUTLINE}" stroke-width="4"/>'
+          f'<path d="M30 50 V116 M98 50 V116" stroke="#8a4f28" stroke-width="4"/>',
+          cdef)
+    defs = rad("g", "#fff7c2", "#ffd33a", 0.45, 0.35, 0.7)
+    write("Icons/Hints-C", 96, 96,
+          f'<path d="M48 10 C28 10 16 24 16 40 C16 54 28 60 32 70 H64 C68 60 80 54 80 40 C80 24 68 10 48 10 Z" fill="url(#g)" '
+          f'stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>'
+          f'<rect x="32" y="70" width="32" height="10" rx="3" fill="#a49fb8" stroke="{OUTLINE}" stroke-width="3"/>'
+          f'<rect x="36" y="80" width="24" height="8" rx="4" fill="#7c7795" stroke="{OUTLINE}" stroke-width="3"/>'
+          '<path d="M30 36 Q32 24 44 20" stroke="#ffffff" stroke-width="5" fill="none" stroke-linecap="round"/>',
+          defs)
+    defs = lin("g", "#9fd6ff", "#2468c9")
+    write("Icons/Undo", 96, 96,
+          f'<circle cx="48" cy="48" r="42" fill="url(#g)" stroke="{OUTLINE}" stroke-width="4"/>'
+          '<path d="M66 64 A22 22 0 1 0 30 36" fill="none" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>'
+          '<path d="M20 24 L30 44 L44 30 Z" fill="#ffffff" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>',
+          defs)
+    defs = lin("g", "#fff3a0", "#ffb21a")
+    write("Icons/Molniya", 96, 96,
+          f'<path d="M56 6 L18 54 H44 L36 90 L78 38 H52 Z" fill="url(#g)" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>'
+          '<path d="M50 18 L30 46" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>',
+          defs)
+    write("Icons/shop-icon-backgrounds", 128, 128,
+          f'<rect x="10" y="18" width="108" height="92" rx="16" fill="#8fd6ff" stroke="{OUTLINE}" stroke-width="4"/>'
+          '<path d="M14 92 L46 58 L70 82 L86 66 L114 94 V100 Q114 106 108 106 H20 Q14 106 14 100 Z" fill="#5fd35a"/>'
+          '<circle cx="88" cy="42" r="12" fill="#ffd33a"/>'
+          f'<rect x="10" y="18" width="108" height="92" rx="16" fill="none" stroke="{OUTLINE}" stroke-width="4"/>')
+    parts = ""
+    for (cx, cy, s, name) in ((40, 70, 0.7, "blue"), (88, 70, 0.7, "red"), (64, 54, 0.85, "green")):
+        light, mid, dark = COLORS[name]
+        parts += (f'<g transform="translate({cx - 40 * s} {cy - 40 * s}) scale({s})">'
+                  f'<path d="{SLIME_BODY}" fill="{mid}" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>'
+                  f'<circle cx="30" cy="40" r="6" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2.5"/>'
+                  f'<circle cx="50" cy="40" r="6" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2.5"/>'
+                  f'<circle cx="31" cy="41" r="3" fill="{OUTLINE}"/><circle cx="51" cy="41" r="3" fill="{OUTLINE}"/>'
+                  '<ellipse cx="27" cy="27" rx="6" ry="9" transform="rotate(30 27 27)" fill="#ffffff" opacity="0.7"/></g>')
+    write("Icons/shop-icon-slimes", 128, 128, parts)
+    write("Icons/pause", 64, 64,
+          '<rect x="16" y="12" width="11" height="40" rx="5" fill="#ffffff"/><rect x="37" y="12" width="11" height="40" rx="5" fill="#ffffff"/>')
+    write("Icons/restart", 64, 64,
+          '<path d="M48 38 A17 17 0 1 1 38 17" fill="none" stroke="#ffffff" stroke-width="8" stroke-linecap="round"/>'
+          '<path d="M32 6 L46 17 L32 28 Z" fill="#ffffff" stroke="#ffffff" stroke-width="3" stroke-linejoin="round"/>')
+    write("Icons/home", 64, 64,
+          '<path d="M10 32 L32 12 L54 32 M16 28 V52 H48 V28" fill="none" stroke="#ffffff" stroke-width="7" '
+          'stroke-linecap="round" stroke-linejoin="round"/>')
+    write("Icons/close", 64, 64,
+          '<path d="M16 16 L48 48 M48 16 L16 48" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>')
+    write("Icons/music", 64, 64,
+          '<path d="M24 46 V14 L50 8 V40" fill="none" stroke="#ffffff" stroke-width="6" stroke-linejoin="round"/>'
+          '<circle cx="18" cy="46" r="8" fill="#ffffff"/><circle cx="44" cy="40" r="8" fill="#ffffff"/>')
+    write("Icons/sound", 64, 64,
+          '<path d="M8 24 H20 L34 12 V52 L20 40 H8 Z" fill="#ffffff" stroke="#ffffff" stroke-width="3" stroke-linejoin="round"/>'
+          '<path d="M42 22 Q50 32 42 42 M48 14 Q62 32 48 50" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>')
+    write("Icons/lock", 64, 64,
+          f'<path d="M20 30 V20 A12 12 0 0 1 44 20 V30" fill="none" stroke="{OUTLINE}" stroke-width="7"/>'
+          f'<rect x="12" y="28" width="40" height="30" rx="8" fill="#ffcf3a" stroke="{OUTLINE}" stroke-width="4"/>'
+          f'<circle cx="32" cy="42" r="4" fill="{OUTLINE}"/>')
+    defs = lin("g", "#ff8f9c", "#e8374f")
+    write("Icons/heart", 64, 64,
+          f'<path d="M32 56 C10 40 4 30 4 20 C4 10 12 4 20 4 C26 4 30 8 32 12 C34 8 38 4 44 4 C52 4 60 10 60 20 '
+          f'C60 30 54 40 32 56 Z" fill="url(#g)" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>', defs)
+    write("Icons/steps", 64, 64,
+          '<path d="M18 50 Q10 36 18 26 Q26 20 28 32 Q30 44 18 50 Z M40 38 Q34 24 42 14 Q50 8 52 20 Q54 32 40 38 Z" '
+          'fill="#ffffff"/>')
+    write("Icons/clock", 64, 64,
+          f'<circle cx="32" cy="32" r="26" fill="#ffffff" stroke="{OUTLINE}" stroke-width="4"/>'
+          f'<path d="M32 16 V32 L44 40" fill="none" stroke="{OUTLINE}" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def main():
+    slime_parts()
+    slimes()
+    sweets()
+    walls()
+    destroyable()
+    spikes()
+    stars()
+    teleports()
+    black_hole()
+    bubble()
+    backgrounds()
+    ui()
+    icons()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,513 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/render/assets.h"
+#include "platform/render/canvas.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/graphic.h"
+#include "platform/scene/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <map>
+#include <unordered_map>
+
+namespace Platform {
+namespace {
+
+struct Point {
+    float x;
+    float y;
+};
+
+SDL_Color ToSdl(Color c) {
+    return {Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a)};
+}
+
+/// Quantises a raster size so that sprites drawn at slowly changing sizes (tweens) reuse textures.
+int RasterSize(float pixels) {
+    int n = std::max(1, static_cast<int>(std::ceil(pixels - 0.01f)));
+    if (n <= 160) {
+        return n;
+    }
+    return (n + 7) / 8 * 8;
+}
+
+} // namespace
+
+struct Renderer::Impl : DrawContext {
+    SDL_Surface* surface = nullptr; // owned for offscreen renderers
+    SDL_Renderer* renderer = nullptr;
+    bool ownsRenderer = false;
+    bool ttfStarted = false;
+    Mapping mapping;
+    std::int64_t frame = 0;
+
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, CachedTexture> sprites;
+    std::unordered_map<std::string, CachedTexture> texts;
+    std::map<std::string, bool, std::less<>> missingReported;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts;
+    std::map<bool, TTF_Font*> fallbackFonts;
+    SDL_Texture* white = nullptr;
+
+    ~Impl() override {
+        for (auto& [key, t] : sprites) {
+            SDL_DestroyTexture(t.texture);
+        }
+        for (auto& [key, t] : texts) {
+            SDL_DestroyTexture(t.texture);
+        }
+        if (white) {
+            SDL_DestroyTexture(white);
+        }
+        for (auto& [key, font] : fonts) {
+            if (font) {
+                TTF_CloseFont(font);
+            }
+        }
+        for (auto& [key, font] : fallbackFonts) {
+            if (font) {
+                TTF_CloseFont(font);
+            }
+        }
+        if (ownsRenderer && renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        if (ttfStarted) {
+            TTF_Quit();
+        }
+    }
+
+    bool Init() {
+        if (TTF_Init() != 0) {
+            Log::Error(fmt::format("Renderer: cannot start the font engine: {0}", TTF_GetError()));
+        } else {
+            ttfStarted = true;
+        }
+        SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!one) {
+            return false;
+        }
+        SDL_FillRect(one, nullptr, 0xffffffffu);
+        white = SDL_CreateTextureFromSurface(renderer, one);
+        SDL_FreeSurface(one);
+        if (white) {
+            SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+        }
+        return white != nullptr;
+    }
+
+    Point Map(const Matrix4& world, float x, float y) const {
+        Vector3 p = world.MultiplyPoint({x, y, 0});
+        return {mapping.offsetX + p.x * mapping.scale,
+                mapping.offsetY + (static_cast<float>(Screen::Height()) - p.y) * mapping.scale};
+    }
+
+    /// Places a texture over the quad `local` of `world`, keeping rotation and mirroring.
+    void Blit(SDL_Texture* texture, const Matrix4& world, const Rect& local, Color tint) {
+        Point p00 = Map(world, local.x, local.y);
+        Point p10 = Map(world, local.x + local.width, local.y);
+        Point p01 = Map(world, local.x, local.y + local.height);
+        Point ax{p10.x - p00.x, p10.y - p00.y};
+        Point down{p00.x - p01.x, p00.y - p01.y}; // the texture's row direction
+        float width = std::hypot(ax.x, ax.y);
+        float height = std::hypot(down.x, down.y);
+        if (width < 0.25f || height < 0.25f) {
+            return;
+        }
+        Point centre{p00.x + (ax.x - down.x) / 2, p00.y + (ax.y - down.y) / 2};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        if (ax.x * down.y - ax.y * down.x < 0) {
+            flip = SDL_FLIP_HORIZONTAL;
+            ax = {-ax.x, -ax.y};
+        }
+        double angle = std::atan2(ax.y, ax.x) * 180.0 / M_PI;
+        if (std::fabs(angle) < 0.01) {
+            angle = 0;
+        }
+        SDL_Rect dst{static_cast<int>(std::lround(centre.x - width / 2)),
+                     static_cast<int>(std::lround(centre.y - height / 2)), 0, 0};
+        dst.w = static_cast<int>(std::lround(centre.x + width / 2)) - dst.x;
+        dst.h = static_cast<int>(std::lround(centre.y + height / 2)) - dst.y;
+        if (dst.w <= 0 || dst.h <= 0) {
+            return;
+        }
+        SDL_SetTextureColorMod(texture, Color::Byte(tint.r), Color::Byte(tint.g), Color::Byte(tint.b));
+        SDL_SetTextureAlphaMod(texture, Color::Byte(tint.a));
+        if (angle == 0 && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        } else {
+            SDL_RenderCopyEx(renderer, texture, nullptr, &dst, angle, nullptr, flip);
+        }
+    }
+
+    void ReportMissing(const std::string& what) {
+        if (missingReported.emplace(what, true).second) {
+            Log::Warning(what);
+        }
+    }
+
+    CachedTexture* SpriteTexture(const std::string& path, float width, float height) {
+        auto file = Assets::SpriteFile(path);
+        if (!file) {
+            ReportMissing(fmt::format("Renderer: no sprite file for '{0}'.", path));
+            return nullptr;
+        }
+        bool svg = file->ends_with(".svg");
+        int w = svg ? RasterSize(width) : 0;
+        int h = svg ? RasterSize(height) : 0;
+        std::string key = svg ? fmt::format("{0}@{1}x{2}", path, w, h) : path;
+        auto it = sprites.find(key);
+        if (it == sprites.end()) {
+            SDL_Surface* loaded = nullptr;
+            if (svg) {
+                // Rasterise so that the picture covers the drawn size, then scale it onto the quad.
+                SDL_RWops* rw = SDL_RWFromFile(file->c_str(), "rb");
+                if (rw) {
+                    auto declared = Assets::SvgSize(*file).value_or(Vector2{100, 100});
+                    float k =
+                        std::max(static_cast<float>(w) / declared.x, static_cast<float>(h) / declared.y);
+                    int rw_ = std::max(1, static_cast<int>(std::ceil(declared.x * k - 0.01f)));
+                    int rh_ = std::max(1, static_cast<int>(std::ceil(declared.y * k - 0.01f)));
+                    loaded = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
+                    SDL_RWclose(rw);
+                }
+            } else {
+                loaded = IMG_Load(file->c_str());
+            }
+            if (!loaded) {
+                ReportMissing(fmt::format("Renderer: cannot read sprite '{0}': {1}", *file, IMG_GetError()));
+                return nullptr;
+            }
+            CachedTexture cached;
+            cached.texture = SDL_CreateTextureFromSurface(renderer, loaded);
+            cached.width = loaded->w;
+            cached.height = loaded->h;
+            SDL_FreeSurface(loaded);
+            if (!cached.texture) {
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+            it = sprites.emplace(key, cached).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+
+    void Sprite(const std::string& path, const Matrix4& world, const Rect& local, Color tint,
+                bool preserveAspect) override {
+        Rect quad = local;
+        if (preserveAspect) {
+            if (auto file = Assets::SpriteFile(path); file && file->ends_with(".svg")) {
+                if (auto size = Assets::SvgSize(*file); size && size->x > 0 && size->y > 0) {
+                    float k = std::min(local.width / size->x, local.height / size->y);
+                    Vector2 fitted = *size * k;
+                    quad = {local.x + (local.width - fitted.x) / 2, local.y + (local.height - fitted.y) / 2,
+                            fitted.x, fitted.y};
+                }
+            }
+        }
+        Point p00 = Map(world, quad.x, quad.y);
+        Point p10 = Map(world, quad.x + quad.width, quad.y);
+        Point p01 = Map(world, quad.x, quad.y + quad.height);
+        float width = std::hypot(p10.x - p00.x, p10.y - p00.y);
+        float height = std::hypot(p01.x - p00.x, p01.y - p00.y);
+        if (width < 0.25f || height < 0.25f) {
+            return;
+        }
+        if (CachedTexture* t = SpriteTexture(path, width, height)) {
+            Blit(t->texture, world, quad, tint);
+        }
+    }
+
+    void Solid(const Matrix4& world, const Rect& local, Color color) override {
+        Blit(white, world, local, color);
+    }
+
+    TTF_Font* OpenFont(const std::vector<std::string>& files, int pixels) {
+        for (const std::string& file : files) {
+            if (TTF_Font* font = TTF_OpenFont(file.c_str(), pixels)) {
+                return font;
+            }
+        }
+        return nullptr;
+    }
+
+    TTF_Font* Font(bool bold, int pixels) {
+        if (!ttfStarted) {
+            return nullptr;
+        }
+        auto key = std::make_pair(bold, pixels);
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            TTF_Font* font = OpenFont(Assets::FontFiles(bold), pixels);
+            if (!font) {
+                ReportMissing("Renderer: no font file could be opened.");
+            }
+            it = fonts.emplace(key, font).first;
+        }
+        return it->second;
+    }
+
+    /// The game font when it has every glyph of the text, otherwise DejaVu, so no text shows boxes.
+    TTF_Font* FontFor(const std::string& text, bool bold, int pixels) {
+        TTF_Font* font = Font(bold, pixels);
+        if (!font) {
+            return nullptr;
+        }
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(text.c_str());
+        bool complete = true;
+        while (*s && complete) {
+            std::uint32_t cp = *s;
+            int extra = cp >= 0xf0 ? 3 : cp >= 0xe0 ? 2 : cp >= 0xc0 ? 1 : 0;
+            cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0f : extra == 1 ? 0x1f : 0x7f;
+            ++s;
+            for (int i = 0; i < extra && (*s & 0xc0) == 0x80; ++i, ++s) {
+                cp = (cp << 6) | (*s & 0x3f);
+            }
+            complete = cp < 0x20 || TTF_GlyphIsProvided32(font, cp);
+        }
+        if (complete) {
+            return font;
+        }
+        auto key = std::make_pair(bold, -pixels);
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            std::vector<std::string> dejavu{bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                                 : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+            it = fonts.emplace(key, OpenFont(dejavu, pixels)).first;
+        }
+        return it->second ? it->second : font;
+    }
+
+    Vector2 MeasureText(const std::string& text, const TextStyle& style) override {
+        int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize)));
+        TTF_Font* font = FontFor(text, style.bold, pixels);
+        if (!font) {
+            return {};
+        }
+        int w = 0;
+        int h = 0;
+        TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    void Label(const std::string& text, const TextStyle& style, const Matrix4& world, const Rect& local,
+               Color color) override {
+        // Set the text at the size it appears on the output, so it stays sharp at any window size.
+        Point p00 = Map(world, 0, 0);
+        Point p01 = Map(world, 0, 1);
+        float unit = std::hypot(p01.x - p00.x, p01.y - p00.y);
+        int pixels = static_cast<int>(std::lround(style.fontSize * unit));
+        if (pixels < 2 || unit <= 0) {
+            return;
+        }
+        int wrapPixels = style.wrap ? std::max(1, static_cast<int>(local.width * unit)) : 0;
+        std::string key = fmt::format("{0}|{1}|{2}|{3}|{4}", style.bold, pixels, wrapPixels,
+                                      static_cast<int>(style.align), text);
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            TTF_Font* font = FontFor(text, style.bold, pixels);
+            if (!font) {
+                return;
+            }
+            TTF_SetFontWrappedAlign(font, style.align == TextStyle::Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                          : style.align == TextStyle::Align::Right
+                                              ? TTF_WRAPPED_ALIGN_RIGHT
+                                              : TTF_WRAPPED_ALIGN_CENTER);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+                font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPixels));
+            if (!surface) {
+                return;
+            }
+            CachedTexture cached;
+            cached.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            cached.width = surface->w;
+            cached.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (!cached.texture) {
+                return;
+            }
+            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+            it = texts.emplace(key, cached).first;
+        }
+        it->second.lastUsed = frame;
+        float w = static_cast<float>(it->second.width) / unit;
+        float h = static_cast<float>(it->second.height) / unit;
+        float x = style.align == TextStyle::Align::Left    ? local.x
+                  : style.align == TextStyle::Align::Right ? local.x + local.width - w
+                                                           : local.x + (local.width - w) / 2;
+        float y = style.verticalAlign == TextStyle::VerticalAlign::Top ? local.y + local.height - h
+                  : style.verticalAlign == TextStyle::VerticalAlign::Bottom
+                      ? local.y
+                      : local.y + (local.height - h) / 2;
+        Blit(it->second.texture, world, {x, y, w, h}, color);
+    }
+
+    /// Drops textures not drawn for a while, so animated sizes and changing texts do not pile up.
+    void Trim() {
+        auto trim = [this](std::unordered_map<std::string, CachedTexture>& cache, std::size_t keep) {
+            if (cache.size() <= keep) {
+                return;
+            }
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (frame - it->second.lastUsed > 2) {
+                    SDL_DestroyTexture(it->second.texture);
+                    it = cache.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
+        trim(sprites, 400);
+        trim(texts, 200);
+    }
+
+    std::pair<int, int> OutputSize() const {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {w, h};
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(int width, int height) {
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl->surface) {
+        return Error{fmt::format("cannot create an offscreen picture: {0}", SDL_GetError())};
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    impl->ownsRenderer = true;
+    if (!impl->renderer || !impl->Init()) {
+        return Error{fmt::format("cannot create the software renderer: {0}", SDL_GetError())};
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Result<std::unique_ptr<Renderer>> Renderer::ForSdlRenderer(void* sdlRenderer) {
+    auto impl = std::make_unique<Impl>();
+    impl->renderer = static_cast<SDL_Renderer*>(sdlRenderer);
+    if (!impl->renderer || !impl->Init()) {
+        return Error{fmt::format("cannot draw into the window: {0}", SDL_GetError())};
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+int Renderer::OutputWidth() const {
+    return impl->OutputSize().first;
+}
+
+int Renderer::OutputHeight() const {
+    return impl->OutputSize().second;
+}
+
+Renderer::Mapping Renderer::MappingFor(int outputWidth, int outputHeight) {
+    Mapping m;
+    float sw = static_cast<float>(outputWidth) / static_cast<float>(Screen::Width());
+    float sh = static_cast<float>(outputHeight) / static_cast<float>(Screen::Height());
+    m.scale = std::min(sw, sh);
+    m.offsetX =
+        std::floor((static_cast<float>(outputWidth) - static_cast<float>(Screen::Width()) * m.scale) / 2);
+    m.offsetY =
+        std::floor((static_cast<float>(outputHeight) - static_cast<float>(Screen::Height()) * m.scale) / 2);
+    return m;
+}
+
+Renderer::Mapping Renderer::CurrentMapping() const {
+    auto [w, h] = impl->OutputSize();
+    return MappingFor(w, h);
+}
+
+std::size_t Renderer::CachedTextures() const {
+    return impl->sprites.size() + impl->texts.size();
+}
+
+void Renderer::Render(Engine& engine) {
+    Impl& r = *impl;
+    ++r.frame;
+    auto [w, h] = r.OutputSize();
+    r.mapping = MappingFor(w, h);
+    SDL_RenderSetClipRect(r.renderer, nullptr);
+    SDL_Color bars = ToSdl(letterboxColor);
+    SDL_SetRenderDrawColor(r.renderer, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(r.renderer);
+    SDL_Rect canvas{static_cast<int>(r.mapping.offsetX), static_cast<int>(r.mapping.offsetY),
+                    static_cast<int>(std::lround(Screen::Width() * r.mapping.scale)),
+                    static_cast<int>(std::lround(Screen::Height() * r.mapping.scale))};
+    SDL_Color back = ToSdl(clearColor);
+    SDL_SetRenderDrawColor(r.renderer, back.r, back.g, back.b, 255);
+    SDL_RenderFillRect(r.renderer, &canvas);
+    SDL_RenderSetClipRect(r.renderer, &canvas);
+    for (const DrawItem& item : CollectDrawList(engine)) {
+        item.graphic->Draw(r, item.world, item.inherited);
+    }
+    SDL_RenderSetClipRect(r.renderer, nullptr);
+    r.Trim();
+}
+
+Result<std::vector<std::uint32_t>> Renderer::ReadPixels() const {
+    auto [w, h] = impl->OutputSize();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(impl->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) != 0) {
+        return Error{fmt::format("cannot read the picture back: {0}", SDL_GetError())};
+    }
+    for (auto& p : pixels) {
+        p &= 0xffffffu;
+    }
+    return pixels;
+}
+
+Status Renderer::SavePng(const std::string& file) const {
+    auto [w, h] = impl->OutputSize();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!shot) {
+        return Error{fmt::format("cannot make the picture: {0}", SDL_GetError())};
+    }
+    Status status = Success();
+    if (SDL_RenderReadPixels(impl->renderer, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) !=
+        0) {
+        status = Error{fmt::format("cannot read the picture back: {0}", SDL_GetError())};
+    } else if (IMG_SavePNG(shot, file.c_str()) != 0) {
+        status = Error{fmt::format("cannot write '{0}': {1}", file, IMG_GetError())};
+    }
+    SDL_FreeSurface(shot);
+    return status;
+}
+
+FrameCapture::FrameCapture(std::unique_ptr<Renderer> renderer, std::int64_t frame, std::string file)
+    : renderer(std::move(renderer)), frame(frame), file(std::move(file)) {}
+
+void FrameCapture::Attach(Engine& engine) {
+    engine.SetRenderer([this, &engine] {
+        if (!captured && engine.GetTime().frameCount == frame) {
+            CaptureNow(engine);
+        }
+    });
+}
+
+void FrameCapture::CaptureNow(Engine& engine) {
+    renderer->Render(engine);
+    outcome = renderer->SavePng(file);
+    captured = true;
+}
+
+} // namespace Platform
