@@ -159,6 +159,17 @@ void Engine::BeginConstruction() {
 
 void Engine::EndConstruction(SceneObject& root) {
     constructedRoots.emplace_back(&root);
+    FinishConstruction();
+}
+
+void Engine::EndSceneConstruction() {
+    for (SceneObject* root : activeScene->roots) {
+        constructedRoots.emplace_back(root);
+    }
+    FinishConstruction();
+}
+
+void Engine::FinishConstruction() {
     if (--constructionDepth > 0) {
         return;
     }

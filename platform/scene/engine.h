@@ -94,9 +94,12 @@ public:
     void UnloadActiveScene(std::string name, int buildIndex);
     void BeginConstruction();
     void EndConstruction(SceneObject& root);
+    /// Ends the hold of a scene build: every root of the active scene wakes, in hierarchy order.
+    void EndSceneConstruction();
     bool Constructing() const { return constructionDepth > 0; }
 
 private:
+    void FinishConstruction();
     void RunStarts();
     template <class Hook>
     void Pass(Hook hook);

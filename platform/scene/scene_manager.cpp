@@ -127,7 +127,10 @@ void SceneManager::Switch(int buildIndex) {
     // Copy: building may register more scenes.
     Builder build = scene.build;
     if (build) {
+        // The whole scene exists before any of its components wakes, as when a scene file is loaded.
+        engine.BeginConstruction();
         build();
+        engine.EndSceneConstruction();
     }
     SceneLoaded(ActiveScene());
 }

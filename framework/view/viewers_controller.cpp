@@ -1,0 +1,106 @@
+#include "framework/view/viewers_controller.h"
+
+#include "platform/scene/scene_object.h"
+
+namespace Framekit::View {
+
+void ViewersController::Awake() {
+    auto components = GameObject().GetComponentsInChildren<Platform::Component>(false);
+    for (Platform::Component* component : components) {
+        if (auto* viewer = dynamic_cast<ITargetViewer*>(component)) {
+            targetViewers.try_emplace(viewer->TargetType(),
+                                      Filed{viewer, Platform::Ref<Platform::Component>(component)});
+            if (viewer->HideOnCreate()) {
+                viewer->Hide();
+            }
+        }
+    }
+    for (Platform::Component* component : components) {
+        if (auto* viewer = dynamic_cast<IViewer*>(component)) {
+            TypeKey key(typeid(*component));
+            if (!targetViewers.count(key) && !simlpeViewers.count(key)) {
+                simlpeViewers.emplace(key,
+                                      FiledSimple{viewer, Platform::Ref<Platform::Component>(component)});
+            }
+            if (viewer->HideOnCreate()) {
+                viewer->Hide();
+            }
+        }
+    }
+    Displayer& displayer = Displayer::Instance();
+    displayer.DisplayTargetViewer += Platform::Delegate<void(const DisplayTarget&, IViewerTarget*)>(
+        this, &ViewersController::OnDisplayTargetViewer);
+    displayer.Hided += Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnSomethingNeedToHide);
+    displayer.DisplayViewer +=
+        Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnDisplaySimpleViewer);
+    displayer.TargetHided += Platform::Delegate<void(Displayable*)>(this, &ViewersController::OnTargetHided);
+}
+
+void ViewersController::OnDestroy() {
+    Displayer& displayer = Displayer::Instance();
+    displayer.DisplayTargetViewer -= Platform::Delegate<void(const DisplayTarget&, IViewerTarget*)>(
+        this, &ViewersController::OnDisplayTargetViewer);
+    displayer.Hided -= Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnSomethingNeedToHide);
+    displayer.DisplayViewer -=
+        Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnDisplaySimpleViewer);
+    displayer.TargetHided -= Platform::Delegate<void(Displayable*)>(this, &ViewersController::OnTargetHided);
+}
+
+ITargetViewer* ViewersController::FindTarget(TypeKey key) const {
+    auto it = targetViewers.find(key);
+    if (it == targetViewers.end() || !it->second.life) {
+        return nullptr;
+    }
+    return it->second.viewer;
+}
+
+void ViewersController::OnDisplayTargetViewer(const DisplayTarget& obj, IViewerTarget* viewerTarget) {
+    if (viewerTarget) {
+        if (ITargetViewer* viewer = FindTarget(viewerTarget->TargetType())) {
+            viewer->Show(viewerTarget->Target());
+        }
+        return;
+    }
+    Displayable* object = obj.Get();
+    if (!object) {
+        return;
+    }
+    ITargetViewer* viewer = FindTarget(typeid(*object));
+    if (!viewer) {
+        if (auto base = object->DirectBaseType()) {
+            viewer = FindTarget(*base);
+        }
+    }
+    if (viewer) {
+        viewer->Show(obj);
+    }
+}
+
+void ViewersController::OnDisplaySimpleViewer(TypeKey type) {
+    auto it = simlpeViewers.find(type);
+    if (it != simlpeViewers.end() && it->second.life) {
+        it->second.viewer->Show();
+    }
+}
+
+void ViewersController::OnSomethingNeedToHide(TypeKey t) {
+    if (ITargetViewer* viewer = FindTarget(t)) {
+        viewer->Hide();
+        return;
+    }
+    auto it = simlpeViewers.find(t);
+    if (it != simlpeViewers.end() && it->second.life) {
+        it->second.viewer->Hide();
+    }
+}
+
+void ViewersController::OnTargetHided(Displayable* obj) {
+    if (!obj) {
+        return;
+    }
+    if (ITargetViewer* viewer = FindTarget(typeid(*obj))) {
+        viewer->Hide();
+    }
+}
+
+} // namespace Framekit::View
