@@ -1,5 +1,10 @@
 #include "platform/host/window_host.h"
 
+#include "platform/audio/audio_device.h"
+#include "platform/render/canvas.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text_input.h"
+
 #include <SDL.h>
 #include <string>
 
@@ -8,10 +13,16 @@ namespace Platform {
 WindowHost::WindowHost(Settings settings) : settings(std::move(settings)) {}
 
 WindowHost::~WindowHost() {
-    if (renderer) {
-        SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer));
+    engine.SetRenderer({});
+    renderer.reset();
+    if (audioOpened) {
+        AudioDevice::Close();
+    }
+    if (sdlRenderer) {
+        SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer));
     }
     if (window) {
+        SDL_StopTextInput();
         SDL_DestroyWindow(static_cast<SDL_Window*>(window));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -22,6 +33,8 @@ Status WindowHost::Open() {
         return Error{std::string("cannot open a window: ") + SDL_GetError() +
                      " (use --headless to run without a display)"};
     }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_Window* w =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -30,31 +43,76 @@ Status WindowHost::Open() {
         return Error{std::string("cannot create the window: ") + SDL_GetError()};
     }
     window = w;
-    renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowMinimumSize(w, Screen::Width() / 4, Screen::Height() / 4);
+    SDL_Renderer* r = nullptr;
+    if (!settings.softwareRenderer) {
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (!r) {
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        return Error{std::string("cannot draw into the window: ") + SDL_GetError()};
+    }
+    sdlRenderer = r;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    auto created = Renderer::ForSdlRenderer(r);
+    if (!created) {
+        return Error{created.ErrorMessage()};
+    }
+    renderer = std::move(created).Value();
+    engine.SetRenderer([this] { renderer->Render(engine); });
+    if (settings.audio) {
+        audioOpened = AudioDevice::Open();
     }
     return Success();
 }
 
+Vector2 WindowHost::WindowToScreen(float x, float y) const {
+    auto* w = static_cast<SDL_Window*>(window);
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(w, &windowWidth, &windowHeight);
+    int outputWidth = windowWidth;
+    int outputHeight = windowHeight;
+    SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer), &outputWidth, &outputHeight);
+    // Window points to output pixels (high-DPI), then through the letterbox onto the logical screen.
+    float px = x * static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
+    float py = y * static_cast<float>(outputHeight) / static_cast<float>(std::max(1, windowHeight));
+    Renderer::Mapping m = Renderer::MappingFor(outputWidth, outputHeight);
+    return {(px - m.offsetX) / m.scale, static_cast<float>(Screen::Height()) - (py - m.offsetY) / m.scale};
+}
+
 void WindowHost::PumpEvents(bool& quit) {
     auto* w = static_cast<SDL_Window*>(window);
-    int width = 0;
-    int height = 0;
+    int width = 1;
+    int height = 1;
     SDL_GetWindowSize(w, &width, &height);
-    auto toScreen = [&](int x, int y) {
-        return Vector2(static_cast<float>(x), static_cast<float>(height - y));
-    };
+    if (TextInput::Wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (TextInput::Wanted()) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     SDL_Event event;
+    InputState& input = engine.GetInput();
     while (SDL_PollEvent(&event)) {
-        InputState& input = engine.GetInput();
         switch (event.type) {
         case SDL_QUIT:
             quit = true;
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-                input.Queue({InputEvent::Kind::BackDown});
+                if (!event.key.repeat) {
+                    input.Queue({InputEvent::Kind::BackDown});
+                }
+            } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                TextInput::QueueKey(TextInput::Key::Backspace);
+            } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                TextInput::QueueKey(TextInput::Key::Enter);
             }
             break;
         case SDL_KEYUP:
@@ -62,20 +120,26 @@ void WindowHost::PumpEvents(bool& quit) {
                 input.Queue({InputEvent::Kind::BackUp});
             }
             break;
+        case SDL_TEXTINPUT:
+            TextInput::QueueText(event.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID) {
-                input.Queue({event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
-                                                               : InputEvent::Kind::MouseUp,
-                             event.button.button == SDL_BUTTON_LEFT
-                                 ? 0
-                                 : (event.button.button == SDL_BUTTON_RIGHT ? 1 : 2),
-                             toScreen(event.button.x, event.button.y)});
+                input.Queue(
+                    {event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
+                                                       : InputEvent::Kind::MouseUp,
+                     event.button.button == SDL_BUTTON_LEFT
+                         ? 0
+                         : (event.button.button == SDL_BUTTON_RIGHT ? 1 : 2),
+                     WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                input.Queue({InputEvent::Kind::MouseMove, 0, toScreen(event.motion.x, event.motion.y)});
+                input.Queue(
+                    {InputEvent::Kind::MouseMove, 0,
+                     WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
             }
             break;
         case SDL_FINGERDOWN:
@@ -84,8 +148,8 @@ void WindowHost::PumpEvents(bool& quit) {
             auto kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::FingerDown
                         : event.type == SDL_FINGERUP ? InputEvent::Kind::FingerUp
                                                      : InputEvent::Kind::FingerMove;
-            Vector2 position(event.tfinger.x * static_cast<float>(width),
-                             (1.0f - event.tfinger.y) * static_cast<float>(height));
+            Vector2 position = WindowToScreen(event.tfinger.x * static_cast<float>(width),
+                                              event.tfinger.y * static_cast<float>(height));
             input.Queue({kind, static_cast<int>(event.tfinger.fingerId), position});
             break;
         }
@@ -96,22 +160,24 @@ void WindowHost::PumpEvents(bool& quit) {
 }
 
 void WindowHost::Run(int maxFrames) {
-    auto* r = static_cast<SDL_Renderer*>(renderer);
-    std::uint64_t last = SDL_GetPerformanceCounter();
+    auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::uint64_t last = SDL_GetPerformanceCounter();
     bool quit = false;
     for (int frame = 0; !quit && (maxFrames < 0 || frame < maxFrames); ++frame) {
         PumpEvents(quit);
         std::uint64_t now = SDL_GetPerformanceCounter();
         double delta = static_cast<double>(now - last) / frequency;
         last = now;
-        engine.RunFrame(delta);
-        if (r) {
-            SDL_SetRenderDrawColor(r, 0x2b, 0x1f, 0x4a, 0xff);
-            SDL_RenderClear(r);
-            SDL_RenderPresent(r);
-        } else {
-            SDL_Delay(16);
+        engine.RunFrame(frame == 0 ? 1.0 / 60.0 : delta);
+        TextInput::Clear();
+        SDL_RenderPresent(r);
+        if (!vsync) {
+            // Without vsync, pace to about 60 frames a second instead of spinning.
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < 1.0 / 60.0) {
+                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            }
         }
     }
 }

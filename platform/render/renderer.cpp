@@ -56,7 +56,6 @@ struct Renderer::Impl : DrawContext {
     };
     std::unordered_map<std::string, CachedTexture> sprites;
     std::unordered_map<std::string, CachedTexture> texts;
-    std::map<std::string, bool, std::less<>> missingReported;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::map<bool, TTF_Font*> fallbackFonts;
     SDL_Texture* white = nullptr;
@@ -155,7 +154,9 @@ struct Renderer::Impl : DrawContext {
         }
     }
 
-    void ReportMissing(const std::string& what) {
+    /// Each problem is reported once per process, not once per frame.
+    static void ReportMissing(const std::string& what) {
+        static std::map<std::string, bool, std::less<>> missingReported;
         if (missingReported.emplace(what, true).second) {
             Log::Warning(what);
         }
@@ -391,7 +392,7 @@ Renderer::~Renderer() = default;
 
 Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(int width, int height) {
     auto impl = std::make_unique<Impl>();
-    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!impl->surface) {
         return Error{fmt::format("cannot create an offscreen picture: {0}", SDL_GetError())};
     }
