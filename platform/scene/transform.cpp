@@ -206,35 +206,17 @@ void Transform::SetLayout(const RectLayout& layout) {
     Invalidate();
 }
 
-void Transform::SetAnchorMin(Vector2 v) {
+void Transform::SetLayoutField(Vector2 RectLayout::*field, Vector2 value) {
     RectLayout layout = Layout();
-    layout.anchorMin = v;
+    layout.*field = value;
     SetLayout(layout);
 }
 
-void Transform::SetAnchorMax(Vector2 v) {
-    RectLayout layout = Layout();
-    layout.anchorMax = v;
-    SetLayout(layout);
-}
-
-void Transform::SetPivot(Vector2 v) {
-    RectLayout layout = Layout();
-    layout.pivot = v;
-    SetLayout(layout);
-}
-
-void Transform::SetAnchoredPosition(Vector2 v) {
-    RectLayout layout = Layout();
-    layout.anchoredPosition = v;
-    SetLayout(layout);
-}
-
-void Transform::SetSizeDelta(Vector2 v) {
-    RectLayout layout = Layout();
-    layout.sizeDelta = v;
-    SetLayout(layout);
-}
+void Transform::SetAnchorMin(Vector2 v) { SetLayoutField(&RectLayout::anchorMin, v); }
+void Transform::SetAnchorMax(Vector2 v) { SetLayoutField(&RectLayout::anchorMax, v); }
+void Transform::SetPivot(Vector2 v) { SetLayoutField(&RectLayout::pivot, v); }
+void Transform::SetAnchoredPosition(Vector2 v) { SetLayoutField(&RectLayout::anchoredPosition, v); }
+void Transform::SetSizeDelta(Vector2 v) { SetLayoutField(&RectLayout::sizeDelta, v); }
 
 Rect Transform::GetRect() const {
     if (!rect) {

@@ -118,6 +118,7 @@ private:
     /// Where the anchors put the pivot before the anchored position is added, in parent space.
     Vector2 AnchorReference() const;
     void ApplyLayout();
+    void SetLayoutField(Vector2 RectLayout::*field, Vector2 value);
     void RelayoutChildren();
     void DetachFromParent();
 
