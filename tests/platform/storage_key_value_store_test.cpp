@@ -1,0 +1,142 @@
+#include "platform/core/log.h"
+#include "platform/storage/key_value_store.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using Platform::KeyValueStore;
+using Platform::LogCapture;
+using Platform::LogType;
+
+namespace {
+
+struct KeyValueStoreTest : ::testing::Test {
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "oozeway-kv-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        file = (directory / "store.sqlite3").string();
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    std::unique_ptr<KeyValueStore> OpenStore() {
+        auto opened = KeyValueStore::Open(file);
+        EXPECT_TRUE(opened) << (opened ? "" : opened.ErrorMessage());
+        return opened ? std::move(opened.Value()) : nullptr;
+    }
+
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path directory;
+    std::string file;
+};
+
+TEST_F(KeyValueStoreTest, ValuesSurviveReopeningAndKeepTheirKind) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetString("text", "5"));
+        ASSERT_TRUE(store->SetString("empty", ""));
+        ASSERT_TRUE(store->SetString("unicode", "Gu\xC3\xA9st \"quoted\"\n"));
+        ASSERT_TRUE(store->SetInt("min", std::numeric_limits<std::int32_t>::min()));
+        ASSERT_TRUE(store->SetInt("max", std::numeric_limits<std::int32_t>::max()));
+        ASSERT_TRUE(store->SetFloat("float", 3.0f));
+        ASSERT_TRUE(store->SetFloat("fraction", 0.1f));
+        ASSERT_TRUE(store->SetInt("replaced", 1));
+        ASSERT_TRUE(store->SetString("replaced", "now text"));
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("text", "default"), "5");
+    EXPECT_EQ(store->GetInt("text", -7), -7) << "the text \"5\" is not an integer";
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "default"), "");
+    EXPECT_EQ(store->GetString("unicode", ""), "Gu\xC3\xA9st \"quoted\"\n");
+    EXPECT_EQ(store->GetInt("min", 0), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store->GetInt("max", 0), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(store->GetFloat("float", -1), 3.0f);
+    EXPECT_EQ(store->GetInt("float", -1), -1) << "a float is not an integer, even a whole one";
+    EXPECT_EQ(store->GetFloat("fraction", -1), 0.1f);
+    EXPECT_EQ(store->GetFloat("max", -1), -1) << "an integer is not a float";
+    EXPECT_EQ(store->GetString("float", "default"), "default");
+    EXPECT_EQ(store->GetString("replaced", ""), "now text");
+    EXPECT_EQ(store->GetInt("replaced", 0), 0);
+    EXPECT_FALSE(store->HasKey("absent"));
+    EXPECT_EQ(store->GetInt("absent", 42), 42);
+    auto read = store->ReadString("absent");
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read.Value().has_value());
+}
+
+TEST_F(KeyValueStoreTest, DeletedKeysStayDeleted) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("rateUs", 2));
+        ASSERT_TRUE(store->SetInt("kept", 1));
+        ASSERT_TRUE(store->DeleteKey("rateUs"));
+        ASSERT_TRUE(store->DeleteKey("never there"));
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("rateUs"));
+    EXPECT_EQ(store->GetInt("rateUs", 0), 0);
+    EXPECT_EQ(store->GetInt("kept", 0), 1);
+}
+
+TEST_F(KeyValueStoreTest, TheFileUsesTheWriteAheadLog) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetInt("x", 1));
+    std::string header = ReadAll(file).substr(0, 20);
+    ASSERT_EQ(header.size(), 20u);
+    // Bytes 18 and 19 of a database header are the read and write format versions: 2 means WAL.
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideAndAnEmptyStoreStarts) {
+    std::string garbage(8192, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<char>('a' + i % 26);
+    }
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << garbage;
+    }
+    LogCapture log;
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_FALSE(store->HasKey("PlayerProfile"));
+    ASSERT_TRUE(store->SetString("PlayerProfile", "{}"));
+    EXPECT_EQ(ReadAll(file + ".corrupt"), garbage) << "the damaged bytes are kept, not destroyed";
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetString("PlayerProfile", ""), "{}");
+}
+
+TEST_F(KeyValueStoreTest, OpeningFailsWhereNoFileCanBeMade) {
+    auto missingFolder = KeyValueStore::Open((directory / "missing" / "store.sqlite3").string());
+    ASSERT_FALSE(missingFolder);
+    EXPECT_NE(missingFolder.ErrorMessage().find("missing"), std::string::npos)
+        << missingFolder.ErrorMessage();
+    EXPECT_FALSE(KeyValueStore::Open(directory.string())) << "a directory is not a store";
+}
+
+TEST(KeyValueStoreInMemory, HoldsValuesWhileOpen) {
+    auto store = KeyValueStore::OpenInMemory();
+    ASSERT_TRUE(store->SetFloat("volume", 0.5f));
+    EXPECT_EQ(store->GetFloat("volume", 0), 0.5f);
+}
+
+} // namespace
