@@ -40,9 +40,12 @@ public:
     /// The renderer drawing into the window (null before Open).
     Renderer* GetRenderer() { return renderer.get(); }
 
+    /// A point of the window (SDL window coordinates, origin top left) on the logical screen (origin lower
+    /// left), through the high-DPI factor and the letterbox: where mouse and touch input lands.
+    Vector2 WindowToScreen(float x, float y) const;
+
 private:
     void PumpEvents(bool& quit);
-    Vector2 WindowToScreen(float x, float y) const;
 
     Settings settings;
     Engine engine;
