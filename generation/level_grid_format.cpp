@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <fmt/format.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -60,10 +61,18 @@ std::optional<SlimePath> ParsePathLine(std::string_view rest) {
     std::istringstream in{std::string(rest)};
     std::string token;
     while (in >> token) {
+        const auto comma = token.find(',');
+        if (token.size() < 5 || token.front() != '(' || token.back() != ')' || comma == std::string::npos) {
+            return std::nullopt;
+        }
         int x = 0;
         int y = 0;
-        char tail = 0;
-        if (std::sscanf(token.c_str(), "(%d,%d)%c", &x, &y, &tail) != 2) {
+        const char* first = token.data() + 1;
+        const char* middle = token.data() + comma;
+        const char* last = token.data() + token.size() - 1;
+        const auto [xEnd, xError] = std::from_chars(first, middle, x);
+        const auto [yEnd, yError] = std::from_chars(middle + 1, last, y);
+        if (xError != std::errc() || xEnd != middle || yError != std::errc() || yEnd != last) {
             return std::nullopt;
         }
         positions.emplace_back(x, y);
