@@ -1,6 +1,7 @@
 #include "framework/view/displayer.h"
 #include "framework/view/viewer.h"
 #include "framework/view/viewers_controller.h"
+#include "framework/view/windows.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 
@@ -178,4 +179,61 @@ TEST(ViewersWithChildren, CreateViewersAppendsCopiesUnderTheGridAndChecksItsConf
     row.CreateViewers(3);
     EXPECT_EQ(row.viewers.size(), 6u);
     EXPECT_EQ(grid.GetTransform().ChildCount(), 6);
+}
+
+namespace {
+
+struct WindowTest : ::testing::Test {
+    Platform::HeadlessHost host;
+    Platform::Engine& engine = host.GetEngine();
+
+    template <class W>
+    W& MakeWindow() {
+        W* window = nullptr;
+        Platform::Resources& resources = engine.GetResources();
+        resources.RegisterTemplate("Ui/Window", [&](Platform::SceneObject& root) {
+            window = &root.AddComponent<W>();
+            auto& text = engine.CreateObject("text", &root.GetTransform()).AddComponent<Platform::Text>();
+            window->messageText = Platform::Ref<Platform::Text>(&text);
+        });
+        Platform::Resources::Instantiate("Ui/Window");
+        return *window;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, ConfirmWindowShowsTheMessageAndRunsTheChosenCallbackThenCloses) {
+    auto& window = MakeWindow<ConfirmWindow>();
+    int yes = 0, no = 0;
+    window.Show(DisplayTarget(std::make_shared<ConfirmWindowData>(
+        "Spend 900 coins?", [&] { ++yes; }, [&] { ++no; })));
+    EXPECT_EQ(window.messageText->GetText(), "Spend 900 coins?");
+    window.OnYesButton();
+    EXPECT_EQ(yes, 1);
+    EXPECT_FALSE(window.GameObject().ActiveSelf());
+
+    window.Show(DisplayTarget(std::make_shared<ConfirmWindowData>("Again?", nullptr, nullptr)));
+    window.OnNoButton(); // null callbacks only close
+    EXPECT_EQ(no, 0);
+    EXPECT_FALSE(window.GameObject().ActiveSelf());
+}
+
+TEST_F(WindowTest, MessageWindowCallsOnCloseOnlyWhenItHasATarget) {
+    auto& window = MakeWindow<MessageWindow>();
+    int closed = 0;
+    window.Hide();
+    EXPECT_EQ(closed, 0);
+    window.Show(DisplayTarget(std::make_shared<MessageWindowData>("Saved", [&] { ++closed; })));
+    EXPECT_EQ(window.messageText->GetText(), "Saved");
+    window.Hide();
+    window.Hide();
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(WindowTest, AMissingMessageTextIsReported) {
+    Platform::LogCapture log;
+    engine.CreateObject("bare").AddComponent<ConfirmWindow>();
+    EXPECT_TRUE(log.Contains(Platform::LogType::Error,
+                             "'bare (Framekit.View.ConfirmWindow)' has invalid 'messageText' value"));
 }
