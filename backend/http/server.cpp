@@ -233,6 +233,8 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
                       : std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http.set_payload_max_length(options.maxBodyBytes);
+    // Without it, a request written in two parts waits for the delayed ACK (40 ms per call on Linux).
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_max_count(10000);
     http.set_keep_alive_timeout(5);
     http.set_read_timeout(10, 0);

@@ -1,9 +1,9 @@
 #include "backend/service/game_service.h"
 
-#include "backend/crypto/secure_random.h"
 #include "backend/crypto/sha256.h"
 #include "backend/service/economy_rules.h"
 #include "backend/service/json_fields.h"
+#include "platform/backend/secure_random.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@ namespace Oozeway::Backend {
 using nlohmann::json;
 using Platform::Error;
 using Platform::LogType;
+using Platform::Backend::SecureRandomHex;
 
 namespace {
 

@@ -223,16 +223,25 @@ public:
     }
 
     Result<std::int64_t> ApplyBalanceChange(const BalanceChange& change) override {
+        auto amount = [](const SqliteStatement& s) { return s.Int(0); };
+        // Not an upsert: SQLite checks the inserted row's CHECK before resolving the conflict, so a
+        // negative delta would be refused even when the row exists.
         auto after = QueryOne<std::int64_t>(
-            c,
-            "INSERT INTO balances (player, currency, amount) VALUES (?, ?, ?) "
-            "ON CONFLICT (player, currency) DO UPDATE SET amount = amount + excluded.amount RETURNING amount",
-            [](const SqliteStatement& s) { return s.Int(0); }, change.player, change.currency, change.delta);
+            c, "UPDATE balances SET amount = amount + ? WHERE player = ? AND currency = ? RETURNING amount",
+            amount, change.delta, change.player, change.currency);
         if (!after) {
             return Fail(after);
         }
         if (!after.Value()) {
-            return Error{"SQLite balance update returned no row"};
+            after = QueryOne<std::int64_t>(
+                c, "INSERT INTO balances (player, currency, amount) VALUES (?, ?, ?) RETURNING amount",
+                amount, change.player, change.currency, change.delta);
+            if (!after) {
+                return Fail(after);
+            }
+            if (!after.Value()) {
+                return Error{"SQLite balance insert returned no row"};
+            }
         }
         auto logged = Exec(c,
                            "INSERT INTO ledger (player, currency, delta, balance_after, reason, request_id, "

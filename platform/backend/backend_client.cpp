@@ -1,0 +1,263 @@
+#include "platform/backend/backend_client.h"
+
+#include "platform/backend/backend_record_parsing.h"
+#include "platform/backend/secure_random.h"
+#include "platform/core/main_thread_dispatcher.h"
+
+#include <fmt/format.h>
+
+namespace Platform::Backend {
+
+using nlohmann::json;
+
+namespace {
+
+std::string EncodeQueryValue(const std::string& value) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : value) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            encoded.push_back(static_cast<char>(c));
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(digits[c >> 4]);
+            encoded.push_back(digits[c & 0x0f]);
+        }
+    }
+    return encoded;
+}
+
+bool IsTransientStatus(int status) {
+    return status == 502 || status == 503 || status == 504;
+}
+
+} // namespace
+
+std::string NewIdempotencyKey() {
+    return SecureRandomHex(16);
+}
+
+BackendClient::BackendClient(BackendClientSettings settings)
+    : settings(std::move(settings)), pool(std::max<std::size_t>(1, this->settings.workers)) {
+    validUrl = SplitUrl(this->settings.baseUrl, origin, pathPrefix);
+    while (!pathPrefix.empty() && pathPrefix.back() == '/') {
+        pathPrefix.pop_back();
+    }
+    // Built before any job can run: jobs only ever index this vector.
+    for (std::size_t i = 0; i < pool.Size(); ++i) {
+        connections.push_back(std::make_unique<ConnectionCache>(this->settings.timeout));
+    }
+}
+
+BackendClient::~BackendClient() {
+    pool.RequestStop();
+    for (auto& connection : connections) {
+        connection->StopAll();
+    }
+    pool.Stop();
+}
+
+bool BackendClient::IsLoggedIn() const {
+    return !Ticket().empty();
+}
+
+void BackendClient::SetTicket(std::string value) {
+    std::lock_guard lock(ticketMutex);
+    ticket = std::move(value);
+}
+
+std::string BackendClient::Ticket() const {
+    std::lock_guard lock(ticketMutex);
+    return ticket;
+}
+
+BackendClient::Reply BackendClient::Perform(std::size_t worker, const Call& call) {
+    if (!validUrl) {
+        return BackendError{
+            fmt::format("The backend address '{0}' is not an http:// or https:// address", settings.baseUrl),
+            0, ErrorCode::ConnectionFailed};
+    }
+    int attempts = std::max(1, settings.maxAttempts);
+    auto delay = settings.retryDelay;
+    BackendError failure;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        HttpRequest request;
+        request.method = call.method;
+        request.origin = origin;
+        request.path = pathPrefix + call.path;
+        request.body = call.body;
+        request.headers.emplace_back("X-Title-Id", settings.titleId);
+        if (auto current = Ticket(); !current.empty()) {
+            request.headers.emplace_back("Authorization", "Bearer " + current);
+        }
+        if (!call.idempotencyKey.empty()) {
+            request.headers.emplace_back("Idempotency-Key", call.idempotencyKey);
+        }
+        auto exchange = connections[worker]->Send(request);
+        bool retry = false;
+        switch (exchange.failure) {
+        case HttpExchange::Failure::None:
+            if (exchange.status >= 200 && exchange.status < 300) {
+                auto reply = json::parse(exchange.body, nullptr, false);
+                if (reply.is_discarded()) {
+                    return BackendError{
+                        fmt::format("The backend's reply to {0} {1} is not JSON", call.method, call.path),
+                        exchange.status, ErrorCode::MalformedReply};
+                }
+                return reply;
+            }
+            failure = ParseErrorReply(exchange.status, exchange.body);
+            retry = IsTransientStatus(exchange.status);
+            break;
+        case HttpExchange::Failure::NotConnected:
+            failure = {fmt::format("Cannot reach the backend at {0}: {1}", origin, exchange.failureText), 0,
+                       ErrorCode::ConnectionFailed};
+            retry = true;
+            break;
+        case HttpExchange::Failure::Interrupted:
+            failure = {fmt::format("No complete reply from the backend to {0} {1} within {2} ms: {3}",
+                                   call.method, call.path, settings.timeout.count(), exchange.failureText),
+                       0, ErrorCode::Timeout};
+            retry = call.repeatable;
+            break;
+        case HttpExchange::Failure::Canceled:
+            return BackendError{"The backend client was stopped", 0, ErrorCode::ClientStopped};
+        case HttpExchange::Failure::InvalidUrl:
+            return BackendError{fmt::format("The backend address '{0}' cannot be used", settings.baseUrl), 0,
+                                ErrorCode::ConnectionFailed};
+        }
+        if (!retry || attempt == attempts) {
+            break;
+        }
+        if (!pool.Sleep(delay)) {
+            return BackendError{"The backend client was stopped", 0, ErrorCode::ClientStopped};
+        }
+        delay *= 2;
+    }
+    return failure;
+}
+
+template <class R, class Parse>
+void BackendClient::Send(Call call, Parse parse, ResultCallback<R> onResult, ErrorCallback onError) {
+    pool.Post([this, call = std::move(call), parse, onResult = std::move(onResult),
+               onError = std::move(onError)](std::size_t worker) mutable {
+        auto reply = Perform(worker, call);
+        if (pool.Stopping()) {
+            return;
+        }
+        std::variant<R, BackendError> outcome = BackendError{};
+        if (auto* error = std::get_if<BackendError>(&reply)) {
+            outcome = std::move(*error);
+        } else {
+            Result<R> parsed = parse(std::get<json>(reply));
+            if (parsed) {
+                outcome = std::move(parsed.Value());
+            } else {
+                outcome = BackendError{parsed.ErrorMessage(), 200, ErrorCode::MalformedReply};
+            }
+        }
+        MainThreadDispatcher::Post(
+            [outcome = std::move(outcome), onResult = std::move(onResult), onError = std::move(onError)] {
+                if (const auto* result = std::get_if<R>(&outcome)) {
+                    if (onResult) {
+                        onResult(*result);
+                    }
+                } else if (onError) {
+                    onError(std::get<BackendError>(outcome));
+                }
+            });
+    });
+}
+
+void BackendClient::LoginWithDevice(const LoginRequest& request, ResultCallback<LoginResult> onResult,
+                                    ErrorCallback onError) {
+    json body = {{"DeviceId", request.AndroidDeviceId},
+                 {"OS", request.OS},
+                 {"DeviceModel", request.AndroidDevice},
+                 {"CreateAccount", request.CreateAccount}};
+    Call call{"POST", "/api/v1/login/device", body.dump(), "", false};
+    Send<LoginResult>(
+        std::move(call),
+        [this](const json& reply) {
+            std::string sessionTicket;
+            auto result = ParseLoginResult(reply, sessionTicket);
+            if (result) {
+                // Stored before the callback is posted, so calls made from the callback are logged in.
+                SetTicket(std::move(sessionTicket));
+            }
+            return result;
+        },
+        std::move(onResult), std::move(onError));
+}
+
+void BackendClient::ExecuteFunction(const ExecuteFunctionRequest& request,
+                                    ResultCallback<ExecuteFunctionResult> onResult, ErrorCallback onError) {
+    json body = {{"FunctionName", request.FunctionName}, {"FunctionParameter", request.FunctionParameter}};
+    auto key = request.IdempotencyKey.empty() ? NewIdempotencyKey() : request.IdempotencyKey;
+    Send<ExecuteFunctionResult>({"POST", "/api/v1/functions/execute", body.dump(), key, true},
+                                ParseExecuteFunctionResult, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::GetInventory(const InventoryRequest&, ResultCallback<InventoryResult> onResult,
+                                 ErrorCallback onError) {
+    Send<InventoryResult>({"GET", "/api/v1/inventory", "", "", true}, ParseInventoryResult,
+                          std::move(onResult), std::move(onError));
+}
+
+void BackendClient::GetCatalog(const CatalogRequest& request, ResultCallback<CatalogResult> onResult,
+                               ErrorCallback onError) {
+    Send<CatalogResult>(
+        {"GET", "/api/v1/catalog?CatalogVersion=" + EncodeQueryValue(request.CatalogVersion), "", "", true},
+        ParseCatalogResult, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::GetStore(const StoreRequest& request, ResultCallback<StoreResult> onResult,
+                             ErrorCallback onError) {
+    Send<StoreResult>({"GET",
+                       "/api/v1/store?CatalogVersion=" + EncodeQueryValue(request.CatalogVersion) +
+                           "&StoreId=" + EncodeQueryValue(request.StoreId),
+                       "", "", true},
+                      ParseStoreResult, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::GetContentUrl(const ContentUrlRequest& request, ResultCallback<ContentUrlResult> onResult,
+                                  ErrorCallback onError) {
+    Send<ContentUrlResult>({"GET", "/api/v1/content/url?Key=" + EncodeQueryValue(request.Key), "", "", true},
+                           ParseContentUrlResult, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::AddVirtualCurrency(const CurrencyChangeRequest& request,
+                                       ResultCallback<CurrencyChangeResult> onResult, ErrorCallback onError) {
+    json body = {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
+    auto key = request.IdempotencyKey.empty() ? NewIdempotencyKey() : request.IdempotencyKey;
+    Send<CurrencyChangeResult>({"POST", "/api/v1/currency/add", body.dump(), key, true},
+                               ParseCurrencyChangeResult, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::SubtractVirtualCurrency(const CurrencyChangeRequest& request,
+                                            ResultCallback<CurrencyChangeResult> onResult,
+                                            ErrorCallback onError) {
+    json body = {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
+    auto key = request.IdempotencyKey.empty() ? NewIdempotencyKey() : request.IdempotencyKey;
+    Send<CurrencyChangeResult>({"POST", "/api/v1/currency/subtract", body.dump(), key, true},
+                               ParseCurrencyChangeResult, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::GetTitleData(const TitleDataRequest&, ResultCallback<TitleDataResult> onResult,
+                                 ErrorCallback onError) {
+    Send<TitleDataResult>({"GET", "/api/v1/title-data", "", "", true}, ParseTitleDataResult,
+                          std::move(onResult), std::move(onError));
+}
+
+void BackendClient::RegisterPush(const PushRegistrationRequest& request,
+                                 ResultCallback<PushRegistrationResult> onResult, ErrorCallback onError) {
+    json body = {{"DeviceToken", request.DeviceToken},
+                 {"SendPushNotificationConfirmation", request.SendPushNotificationConfirmation}};
+    // Registering the same token twice is harmless, so a lost reply may be repeated.
+    Send<PushRegistrationResult>({"POST", "/api/v1/push/register", body.dump(), "", true},
+                                 ParsePushRegistrationResult, std::move(onResult), std::move(onError));
+}
+
+} // namespace Platform::Backend

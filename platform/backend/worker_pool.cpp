@@ -1,0 +1,71 @@
+#include "platform/backend/worker_pool.h"
+
+namespace Platform::Backend {
+
+WorkerPool::WorkerPool(std::size_t count) {
+    threads.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        threads.emplace_back([this, i] { Run(i); });
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    Stop();
+}
+
+void WorkerPool::Post(Job job) {
+    {
+        std::lock_guard lock(mutex);
+        if (stopping) {
+            return;
+        }
+        jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+}
+
+void WorkerPool::RequestStop() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        jobs.clear();
+    }
+    wake.notify_all();
+}
+
+void WorkerPool::Stop() {
+    RequestStop();
+    for (auto& thread : threads) {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+}
+
+bool WorkerPool::Stopping() const {
+    std::lock_guard lock(mutex);
+    return stopping;
+}
+
+bool WorkerPool::Sleep(std::chrono::milliseconds duration) {
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, duration, [this] { return stopping; });
+}
+
+void WorkerPool::Run(std::size_t worker) {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (stopping) {
+                return;
+            }
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job(worker);
+    }
+}
+
+} // namespace Platform::Backend

@@ -1,0 +1,211 @@
+#include "tests/backend/support/test_backend.h"
+
+#include "backend/seed_refresh.h"
+#include "platform/backend/secure_random.h"
+#include "platform/core/main_thread_dispatcher.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <thread>
+
+namespace Oozeway::Backend::Testing {
+
+using nlohmann::json;
+
+namespace {
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+} // namespace
+
+TempDir::TempDir()
+    : path(std::filesystem::temp_directory_path() /
+           ("oozeway-backend-test-" + Platform::Backend::SecureRandomHex(8))) {
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::map<std::string, std::string> DefaultLevels() {
+    return {{"Level1.json", R"({"Steps":10,"Time":0,"FieldItems":[]})"},
+            {"Level2.json", R"({"Steps":12,"Time":60,"FieldItems":[]})"}};
+}
+
+void WriteSeed(const std::filesystem::path& directory, const std::map<std::string, std::string>& levels) {
+    json catalogs = {
+        {"Catalogs",
+         {{{"CatalogVersion", "Store"},
+           {"Items",
+            {{{"ItemId", "coins250"}, {"DisplayName", "250 Coins"}, {"Description", "A pouch"}},
+             {{"ItemId", "coins500"}, {"DisplayName", "500 Coins"}, {"Description", "A bag"}},
+             {{"ItemId", "coins750"}, {"DisplayName", "750 Coins"}, {"Description", "A sack"}},
+             {{"ItemId", "coins1000"}, {"DisplayName", "1000 Coins"}, {"Description", "A chest"}},
+             {{"ItemId", "welcomeBadge"}, {"DisplayName", "Badge"}, {"Description", "Hello"}}}}}}}};
+    json stores = {{"Stores",
+                    {{{"CatalogVersion", "Store"},
+                      {"StoreId", "Coins"},
+                      {"Items",
+                       {{{"ItemId", "coins250"}, {"RealCurrencyPrices", {{"RM", 99}}}},
+                        {{"ItemId", "coins500"}, {"RealCurrencyPrices", {{"RM", 199}}}},
+                        {{"ItemId", "coins750"}, {"RealCurrencyPrices", {{"RM", 279}}}},
+                        {{"ItemId", "coins1000"},
+                         {"VirtualCurrencyPrices", {{"SC", 5000}}},
+                         {"RealCurrencyPrices", {{"RM", 349}}}}}}}}}};
+    json title = {{"Data", {{"GooglePlay", "1.2.3"}}}};
+    json newPlayer = {{"InitialBalances", {{"SC", 500}}},
+                      {"InitialInventory", {{{"CatalogVersion", "Store"}, {"ItemId", "welcomeBadge"}}}}};
+    WriteFile(directory / "backend" / "catalogs.json", catalogs.dump(2));
+    WriteFile(directory / "backend" / "stores.json", stores.dump(2));
+    WriteFile(directory / "backend" / "title_data.json", title.dump(2));
+    WriteFile(directory / "backend" / "new_player.json", newPlayer.dump(2));
+    for (const auto& [name, text] : levels) {
+        WriteFile(directory / "levels" / name, text);
+    }
+}
+
+struct Api::Impl {
+    explicit Impl(const std::string& baseUrl) : client(baseUrl) {
+        client.set_connection_timeout(10, 0);
+        client.set_read_timeout(30, 0);
+        client.set_write_timeout(30, 0);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+    }
+    httplib::Client client;
+};
+
+Api::Api(const std::string& baseUrl) : impl(std::make_unique<Impl>(baseUrl)) {}
+
+Api::~Api() = default;
+
+namespace {
+
+HttpReply ToReply(const httplib::Result& result) {
+    HttpReply reply;
+    if (!result) {
+        return reply;
+    }
+    reply.status = result->status;
+    reply.text = result->body;
+    reply.body = json::parse(result->body, nullptr, false);
+    reply.replayed = result->get_header_value("Idempotent-Replayed") == "true";
+    return reply;
+}
+
+httplib::Headers Headers(const std::string& ticket, const std::string& key,
+                         const std::map<std::string, std::string>& extra = {}) {
+    httplib::Headers headers(extra.begin(), extra.end());
+    if (!ticket.empty()) {
+        headers.emplace("Authorization", "Bearer " + ticket);
+    }
+    if (!key.empty()) {
+        headers.emplace("Idempotency-Key", key);
+    }
+    return headers;
+}
+
+} // namespace
+
+HttpReply Api::Get(const std::string& path, const std::string& ticket) {
+    return ToReply(impl->client.Get(path, Headers(ticket, "")));
+}
+
+HttpReply Api::Post(const std::string& path, const std::string& body, const std::string& ticket,
+                    const std::string& key, const std::map<std::string, std::string>& headers) {
+    return ToReply(impl->client.Post(path, Headers(ticket, key, headers), body, "application/json"));
+}
+
+HttpReply Api::Post(const std::string& path, const json& body, const std::string& ticket,
+                    const std::string& key) {
+    return Post(path, body.dump(), ticket, key);
+}
+
+std::string Api::Login(const std::string& deviceId) {
+    auto reply =
+        Post("/api/v1/login/device",
+             json{{"DeviceId", deviceId}, {"OS", "test"}, {"DeviceModel", "test"}, {"CreateAccount", true}});
+    EXPECT_EQ(reply.status, 200) << reply.text;
+    return reply.body.is_object() ? reply.body.value("SessionTicket", "") : "";
+}
+
+std::int64_t Api::Coins(const std::string& ticket) {
+    auto reply = Get("/api/v1/inventory", ticket);
+    EXPECT_EQ(reply.status, 200) << reply.text;
+    return reply.status == 200 ? reply.body["VirtualCurrency"].value("SC", std::int64_t{-1}) : -1;
+}
+
+TestBackend::TestBackend(std::map<std::string, std::string> levels,
+                         std::function<void(ServerOptions&)> configure)
+    : clock(std::make_shared<std::atomic<std::int64_t>>(1'700'000'000)), now(*clock),
+      configure(std::move(configure)) {
+    auto seedDirectory = directory.Path() / "seed";
+    WriteSeed(seedDirectory, levels);
+    auto opened = SqliteStore::Open({DatabasePath().string()});
+    if (!opened) {
+        ADD_FAILURE() << opened.ErrorMessage();
+        return;
+    }
+    store = opened.Value();
+    auto seeded = RefreshSeed(*store, seedDirectory, {});
+    EXPECT_TRUE(seeded.Ok()) << (seeded ? "" : seeded.ErrorMessage());
+    Start();
+}
+
+TestBackend::~TestBackend() = default;
+
+void TestBackend::Start() {
+    ServerOptions options;
+    options.threads = 16;
+    auto shared = clock;
+    options.clock = [shared] { return shared->load(); };
+    // Failures inside the service show up beside the failing test.
+    options.log = [log = StderrServiceLog()](Platform::LogType type, const std::string& message) {
+        if (type != Platform::LogType::Info) {
+            log(type, message);
+        }
+    };
+    if (configure) {
+        configure(options);
+    }
+    auto started = Server::Start(store, options);
+    if (!started) {
+        ADD_FAILURE() << started.ErrorMessage();
+        return;
+    }
+    server = std::move(started.Value());
+}
+
+void TestBackend::Restart() {
+    server.reset();
+    Start();
+}
+
+PlayerKey TestBackend::Key(const std::string& playerId) {
+    auto player = store->FindPlayerById(playerId);
+    EXPECT_TRUE(player.Ok() && player.Value().has_value()) << playerId;
+    return player.Ok() && player.Value() ? player.Value()->key : 0;
+}
+
+bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        Platform::MainThreadDispatcher::Drain();
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace Oozeway::Backend::Testing
