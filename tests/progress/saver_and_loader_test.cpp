@@ -1,0 +1,106 @@
+#include "platform/core/log.h"
+#include "progress/data/data_holder_context.h"
+#include "progress/logic/player_profile.h"
+#include "progress/logic/services/saver_and_loader.h"
+#include "tests/progress/progress_fixture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using Oozeway::Logic::PlayerProfile;
+using Oozeway::Logic::Services::SaverAndLoader;
+using Platform::LogCapture;
+using Platform::LogType;
+
+namespace {
+
+using SaverAndLoaderTest = ProgressTest;
+
+TEST_F(SaverAndLoaderTest, ValuesLoadAsStoredOrAsTheDefault) {
+    EXPECT_EQ(SaverAndLoader::Load("rateUs", 0), 0) << "nothing stored yet";
+    EXPECT_FALSE(SaverAndLoader::HasData("rateUs"));
+    EXPECT_TRUE(SaverAndLoader::Save("rateUs", 2));
+    EXPECT_TRUE(SaverAndLoader::Save("volume", 0.25f));
+    EXPECT_TRUE(SaverAndLoader::Save("text", "hello"));
+    Platform::PersistentData::CloseStore(); // as after a restart
+    EXPECT_EQ(SaverAndLoader::Load("rateUs", 0), 2);
+    EXPECT_EQ(SaverAndLoader::Load("volume", 1.0f), 0.25f);
+    EXPECT_EQ(SaverAndLoader::Load("text", ""), "hello");
+    EXPECT_EQ(SaverAndLoader::Load("text", 5), 5) << "a string is not an integer";
+    SaverAndLoader::RemoveData("rateUs");
+    EXPECT_FALSE(SaverAndLoader::HasData("rateUs"));
+    EXPECT_TRUE(fs::exists(directory / Platform::PersistentData::STORE_FILE));
+}
+
+TEST_F(SaverAndLoaderTest, NothingOrAnEmptyTextStoredGivesANewProfile) {
+    LogCapture log;
+    EXPECT_TRUE(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY) == PlayerProfile{});
+    SaverAndLoader::Save(PlayerProfile::PLAYER_PROFILE_KEY, "");
+    EXPECT_TRUE(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY) == PlayerProfile{});
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SaverAndLoaderTest, AStoredProfileThatIsNotJsonIsKeptAsideAndANewOneStarts) {
+    const std::string damaged = R"({"energyAmount":3,"levelsManager":{"lev)";
+    SaverAndLoader::Save(PlayerProfile::PLAYER_PROFILE_KEY, damaged);
+
+    auto strict = SaverAndLoader::TryLoad<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
+    ASSERT_FALSE(strict);
+    EXPECT_FALSE(SaverAndLoader::HasData("PlayerProfile.corrupt")) << "TryLoad changes nothing";
+
+    LogCapture log;
+    PlayerProfile loaded = SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
+    EXPECT_TRUE(loaded == PlayerProfile{});
+    ASSERT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_NE(log.Entries()[0].message.find("'PlayerProfile.corrupt'"), std::string::npos)
+        << log.Entries()[0].message;
+    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt", ""), damaged);
+
+    loaded.UpdateEnergy(); // start-up's first save replaces the damaged text, the copy stays
+    EXPECT_EQ(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY).EnergyAmount(), 5);
+    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt", ""), damaged);
+}
+
+TEST_F(SaverAndLoaderTest, AStoredProfileWithAWrongKindIsKeptAsideToo) {
+    SaverAndLoader::Save(PlayerProfile::PLAYER_PROFILE_KEY, R"({"energyAmount":"full"})");
+    LogCapture log;
+    EXPECT_TRUE(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY) == PlayerProfile{});
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt", ""), R"({"energyAmount":"full"})");
+}
+
+TEST_F(SaverAndLoaderTest, LevelFilesAreReadFromTheDataFolder) {
+    fs::create_directories(directory / "Data");
+    std::ofstream(directory / "Data" / "Level7.json") << R"({"Steps":12})";
+    std::ofstream(directory / "Data" / "Level8.json") << "";
+    EXPECT_EQ(SaverAndLoader::LoadFromData("Level7"), R"({"Steps":12})");
+    EXPECT_EQ(SaverAndLoader::LoadFromData("Level8"), "");
+    EXPECT_EQ(SaverAndLoader::LoadFromData("Level9"), "");
+
+    EXPECT_TRUE(SaverAndLoader::SaveToData("Level9", "{}"));
+    EXPECT_EQ(SaverAndLoader::LoadFromData("Level9"), "{}");
+    EXPECT_TRUE(SaverAndLoader::SaveToData("Level9", R"({"Steps":3})"));
+    EXPECT_EQ(SaverAndLoader::LoadFromData("Level9"), R"({"Steps":3})");
+    EXPECT_FALSE(fs::exists(directory / "Data" / "Level9.json.tmp"));
+
+    LogCapture log;
+    EXPECT_EQ(SaverAndLoader::LoadFromData("../store"), "");
+    EXPECT_FALSE(SaverAndLoader::SaveToData("../../escape", "x"));
+    EXPECT_FALSE(SaverAndLoader::SaveToData("/tmp/escape", "x"));
+    EXPECT_EQ(log.Count(LogType::Error), 3);
+}
+
+TEST_F(SaverAndLoaderTest, TheDataHolderIsCreatedOnceAndFoundUnderItsInterface) {
+    auto first = Data::DataHelper::GlobalData();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Framekit::Services::Container::Contains<Data::IDataHolderContext>());
+    EXPECT_FALSE(first->Inventory().has_value());
+    EXPECT_FALSE(first->Stores().has_value());
+    first->SetVirtualCurrency(std::vector<Data::CurrencyBalance>{{"SC", 900}});
+    auto second = Data::DataHelper::GlobalData();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->VirtualCurrency()->at(0).current, 900);
+}
+
+} // namespace
