@@ -83,7 +83,11 @@ void SlimesCollisionLevelGenerator::CreatePath() {
                 for (IntVector2 stop : GetRandomOrderPositionsInRange(current, far)) {
                     const IntVector2 next = stop + direction;
                     const bool nextIsResting = IsPathsContainPos(next);
-                    if (CheckIntersectWithPath(stop) || (CheckIntersectWithPath(next) && !nextIsResting)) {
+                    // When the very first square of the slide is another slime's resting square, the only
+                    // candidate is the square the slime stands on; on the first move a lone start does not
+                    // count as a path yet, so without this check that non-move would be recorded as a move.
+                    if (stop == current || CheckIntersectWithPath(stop) ||
+                        (CheckIntersectWithPath(next) && !nextIsResting)) {
                         continue;
                     }
                     if (nextIsResting) {

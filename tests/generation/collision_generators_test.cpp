@@ -112,3 +112,38 @@ TEST(SlimesCollisionLevelGenerator, CollisionsOfRetriedPathsDoNotCount) {
 }
 
 } // namespace
+
+namespace {
+
+// Starts the slime being laid at a chosen square, next to another slime's resting square.
+class StartBesideRestingSquare : public SlimesCollisionLevelGenerator {
+public:
+    StartBesideRestingSquare() : SlimesCollisionLevelGenerator(2, 4, 0, 0) {
+        paths.push_back(std::make_shared<SlimePath>(SlimePath{{0, 0}, {3, 0}, {3, 5}}));
+        SetCellOnPosition({0, 0}, CellType::Start);
+        SetCellOnPosition({3, 5}, CellType::Exit);
+        paths.push_back(std::make_shared<SlimePath>());
+        path = paths.back();
+    }
+    void LayPath() { CreatePath(); }
+
+protected:
+    IntVector2 GetRandomFreeCellPosition() override { return {4, 0}; }
+};
+
+TEST(SlimesCollisionLevelGenerator, AStartBesideARestingSquareNeverRecordsAMoveThatStaysPut) {
+    // Sliding left from (4, 0) meets the other slime's stop (3, 0) at once; the only square "in front of it"
+    // is the start itself.
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        Platform::Random::InitState(seed);
+        StartBesideRestingSquare generator;
+        generator.LayPath();
+        const SlimePath& path = generator.Path();
+        ASSERT_GE(path.size(), 2u);
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            EXPECT_NE(path[i], path[i - 1]) << "seed " << seed;
+        }
+    }
+}
+
+} // namespace

@@ -76,7 +76,7 @@ TEST(LevelsTool, HelpListsEverySubcommand) {
     const ToolRun run = Tool({"--help"});
     EXPECT_EQ(run.status, EXIT_OK);
     for (const Subcommand& command : Subcommands()) {
-        EXPECT_NE(run.err.find(command.name), std::string::npos) << command.name;
+        EXPECT_NE(run.out.find(command.name), std::string::npos) << command.name;
     }
     EXPECT_EQ(Tool({"generate", "--help"}).out.substr(0, 31), "usage: oozeway-levels generate ");
 }

@@ -15,13 +15,13 @@ constexpr std::array<Subcommand, 2> SUBCOMMANDS{{
      RunMindepth},
 }};
 
-void PrintToolUsage(std::ostream& err) {
-    err << "usage: oozeway-levels [--verbose] <command> [options]\n\ncommands:\n";
+void PrintToolUsage(std::ostream& stream) {
+    stream << "usage: oozeway-levels [--verbose] <command> [options]\n\ncommands:\n";
     for (const Subcommand& command : SUBCOMMANDS) {
-        err << "  " << command.name << std::string(10 - std::min<std::size_t>(command.name.size(), 9), ' ')
-            << command.summary << '\n';
+        stream << "  " << command.name << std::string(10 - std::min<std::size_t>(command.name.size(), 9), ' ')
+               << command.summary << '\n';
     }
-    err << "\n'oozeway-levels <command> --help' shows a command's options.\n";
+    stream << "\n'oozeway-levels <command> --help' shows a command's options.\n";
 }
 
 // Routes the run's log entries to err instead of the default console.
@@ -61,9 +61,13 @@ int RunLevelsTool(std::span<const std::string> args, Streams streams) {
         verbose = true;
         args = args.subspan(1);
     }
-    if (args.empty() || args.front() == "--help" || args.front() == "help") {
+    if (args.empty()) {
         PrintToolUsage(streams.err);
-        return args.empty() ? EXIT_USAGE : EXIT_OK;
+        return EXIT_USAGE;
+    }
+    if (args.front() == "--help" || args.front() == "help") {
+        PrintToolUsage(streams.out);
+        return EXIT_OK;
     }
     for (const Subcommand& command : SUBCOMMANDS) {
         if (args.front() == command.name) {

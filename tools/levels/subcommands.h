@@ -15,7 +15,7 @@ inline constexpr std::string_view GENERATE_USAGE =
     "  --generator  Base | Teleport (one slime, no shorter solution) or SeveralSlimes |\n"
     "               SeveralSlimesTeleport | SlimesCollision | SlimesCollisionTeleport\n"
     "  --steps      Base, Teleport: moves of the slime, 1 to 14;\n"
-    "               others: moves of all slimes together (each gets steps / slimes), slimes to 100\n"
+    "               others: moves of all slimes together, up to 100; each slime gets steps / slimes\n"
     "  --slimes     1 to 4 (default 3); only 1 for Base and Teleport\n"
     "  --traps      traps off the paths, 0 to 72 (default 2)\n"
     "  --obstacles  extra obstacles off the paths, 0 to 72 (default 3)\n"
