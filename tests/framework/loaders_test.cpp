@@ -1,4 +1,5 @@
 #include "framework/loaders/levels_loader.h"
+#include "framework/loaders/loading_viewer.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 
@@ -59,4 +60,14 @@ TEST_F(LoaderTest, UnknownOrBusyLoadsFailAndAFailedCallDoublesTheNextLevelLoaded
     host.RunFrames(10);
     EXPECT_EQ(loaded, 3) << "three calls subscribed, one success";
     loader.LevelLoaded -= onLoaded;
+}
+
+TEST(LoadingViewer, ProgressTextRoundsToOneDecimalWithHalvesToEven) {
+    using Framekit::Loaders::Level::LoadingViewer;
+    EXPECT_EQ(LoadingViewer::ProgressText(0.5f), "50%");
+    EXPECT_EQ(LoadingViewer::ProgressText(0.1234f), "12.3%");
+    EXPECT_EQ(LoadingViewer::ProgressText(0.0f), "0%");
+    EXPECT_EQ(LoadingViewer::ProgressText(1.0f), "100%");
+    EXPECT_EQ(LoadingViewer::ProgressText(0.0625f), "6.2%") << "6.25 % is a half: to the even neighbour";
+    EXPECT_EQ(LoadingViewer::ProgressText(0.1875f), "18.8%");
 }
