@@ -1,4 +1,5 @@
 #include "app/oozeway/options.h"
+#include "app/oozeway/profile_command.h"
 #include "app/oozeway/scenes.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
@@ -6,6 +7,8 @@
 #include "platform/render/assets.h"
 #include "platform/render/canvas.h"
 #include "platform/render/renderer.h"
+#include "platform/storage/persistent_data.h"
+#include "progress/tables/game_tables.h"
 
 #include <cstdio>
 #include <string>
@@ -39,6 +42,18 @@ int main(int argc, char** argv) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    if (!options.dataDir.empty()) {
+        auto directory = Platform::PersistentData::ResolveDirectory(options.dataDir);
+        if (!directory) {
+            std::fprintf(stderr, "oozeway: %s\n", directory.ErrorMessage().c_str());
+            return 2;
+        }
+        Platform::PersistentData::SetDirectory(directory.Value());
+    }
+    if (options.printProfile) {
+        return PrintProfile(stdout, stderr);
+    }
+    Oozeway::Data::Tables::RegisterGameTables();
     if (options.headless && !options.screenshot.empty()) {
         auto offscreen =
             Platform::Renderer::CreateOffscreen(Platform::Screen::Width(), Platform::Screen::Height());

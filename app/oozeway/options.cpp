@@ -21,7 +21,10 @@ std::string Usage() {
            "  --headless     run without a window (deterministic fixed frames)\n"
            "  --frames N     run N frames, then exit 0\n"
            "  --scene NAME   open this scene first (default Boot)\n"
-           "  --screenshot FILE.png  with --headless: draw the last frame into FILE.png (default 1 frame)\n";
+           "  --screenshot FILE.png  with --headless: draw the last frame into FILE.png (default 1 frame)\n"
+           "  --data-dir DIR  keep saved data in DIR (default: $XDG_DATA_HOME/oozeway,\n"
+           "                  else ~/.local/share/oozeway)\n"
+           "  --print-profile  print the stored player profile as JSON and exit\n";
 }
 
 Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -57,6 +60,14 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
                 return Platform::Error{"--screenshot needs a file name"};
             }
             options.screenshot = *text;
+        } else if (arg == "--data-dir") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return Platform::Error{"--data-dir needs a directory"};
+            }
+            options.dataDir = *text;
+        } else if (arg == "--print-profile") {
+            options.printProfile = true;
         } else {
             return Platform::Error{"unknown argument '" + arg + "'"};
         }

@@ -18,6 +18,10 @@ struct Options {
     bool help = false;
     /// With --headless: the PNG file the last frame is drawn into (empty: no picture).
     std::string screenshot;
+    /// The persistent data directory (empty: the default one).
+    std::string dataDir;
+    /// Print the stored player profile as JSON and exit.
+    bool printProfile = false;
 };
 
 /// Parses the arguments after the program name; unknown or malformed ones give an error.
