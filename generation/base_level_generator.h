@@ -41,6 +41,7 @@ public:
     /// start and exit with one random colour. Fields whose path could not be laid are retried too, but after
     /// MAX_GIVEN_UP_FIELD_ATTEMPTS of them in a row the last one is returned (see Accepted()).
     const LogicGrid& CreateField() override;
+    /// Grid access for the path tree (see ILevelGenerator).
     bool CheckAndClampPosition(Helpers::IntVector2& position) const override;
     const std::shared_ptr<ILogicCell>& GetCell(Helpers::IntVector2 position) const override;
     Helpers::IntVector2 GetCellPosition(const ILogicCell* cell) const override;
@@ -98,12 +99,15 @@ protected:
     virtual Helpers::IntVector2 GetExtremelyCellPosition(Helpers::IntVector2 position,
                                                          Helpers::IntVector2 direction);
 
+    /// Puts a new Free cell into every element of the grid.
     void ClearField();
     /// Puts new Free cells on the positions; positions outside the grid are skipped.
     void ClearCells(const std::vector<Helpers::IntVector2>& cellsPositions);
     /// Changes the kind of the existing cell at the clamped position.
     void SetCellOnPosition(Helpers::IntVector2 position, CellType cellType);
+    /// Marks the path's first square Start and its last Exit (paths of two positions or more).
     void SetStartExitCells();
+    /// Opens the exit towards the square before it on the path.
     void SetExitCellDirection();
     /// Replaces the cells at the path's first and last positions by coloured copies.
     void SetPathColor(Slimes::SlimeColor slimeColor);
@@ -119,6 +123,7 @@ protected:
     /// Puts the obstacle behind a stop: only inside the grid, not behind the last stop, and not twice.
     void PlaceObstacleBehind(Helpers::IntVector2 beyond, std::int32_t move,
                              std::vector<Helpers::IntVector2>& placedObstacles);
+    /// Whether the position lies on the 8 × 9 grid.
     static bool IsInside(Helpers::IntVector2 position);
 
     std::int32_t steps;

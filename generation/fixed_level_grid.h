@@ -14,10 +14,12 @@ public:
     const std::array<Helpers::IntVector2, 4>& Directions() const override { return directions; }
     const SlimePath& Path() const override { return path; }
     const LogicGrid& CreateField() override { return grid; }
+    /// Grid access for the path tree (see ILevelGenerator).
     bool CheckAndClampPosition(Helpers::IntVector2& position) const override;
     const std::shared_ptr<ILogicCell>& GetCell(Helpers::IntVector2 position) const override;
     Helpers::IntVector2 GetCellPosition(const ILogicCell* cell) const override;
 
+    /// The grid itself, for fixtures that change it after construction.
     LogicGrid& Grid() { return grid; }
 
 private:

@@ -65,6 +65,7 @@ public:
     bool HasLinkedTeleport() const { return linked; }
     /// The partner while the grid still holds it; null when never linked or dropped.
     std::shared_ptr<TeleportLogicCell> LinkedTeleport() const { return linkedTeleport.lock(); }
+    /// Links this end to `partner`; the generator links both ends of a pair.
     void SetLinkedTeleport(const std::shared_ptr<TeleportLogicCell>& partner);
 
 private:

@@ -20,6 +20,8 @@ public:
     std::int32_t SlimesCount() const { return slimesCount; }
     std::vector<const SlimePath*> SlimePaths() const override;
 
+    /// Lays every slime's path (only the first may create a pair), shuffles them, colours path c with
+    /// colour c, then scatters traps and obstacles off every path.
     const LogicGrid& CreateField() override;
 
 protected:

@@ -21,6 +21,7 @@ public:
     /// Returned by GetMinNodeDepth when no node stands on the square.
     static constexpr std::int32_t UNREACHED = std::numeric_limits<std::int32_t>::max();
 
+    /// A lone root at `startPos`. The grid is read only while the tree grows.
     ShortPathManager(const ILevelGenerator& levelGenerator, Helpers::IntVector2 startPos);
 
     /// Expands the tree so that it holds every move sequence of up to `level` moves. A level no deeper than
@@ -37,6 +38,7 @@ public:
     /// Always true; kept for callers that ask.
     bool DoShortPathToPoint(Helpers::IntVector2 position) const;
 
+    /// The root, at the start position.
     const Node& RootNode() const { return *rootNode; }
     /// The depth the tree was last expanded to; 0 at creation.
     std::int32_t CurLevel() const { return curLevel; }

@@ -18,6 +18,8 @@ public:
     SlimesCollisionLevelGenerator(std::int32_t slimesCount, std::int32_t steps, std::int32_t trapsCount,
                                   std::int32_t randomObstaclesCount);
 
+    /// Builds whole fields until one has a collision (or the budget is spent), logs the attempts and the time
+    /// taken, then colours the paths and scatters traps and obstacles off them.
     const LogicGrid& CreateField() override;
 
     /// Field attempts that failed so far.
