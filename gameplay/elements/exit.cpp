@@ -1,0 +1,58 @@
+#include "gameplay/elements/exit.h"
+
+#include "framework/services/container.h"
+#include "gameplay/elements/display_services.h"
+#include "gameplay/elements/obstacle.h"
+#include "gameplay/helpers/tween.h"
+#include "gameplay/slimes/islime.h"
+#include "gameplay/sound/game_sounds.h"
+#include "platform/scene/scene_object.h"
+
+namespace Oozeway::Logic::GameField {
+
+using Framekit::Services::Container;
+using Helpers::Tweens;
+using Platform::SceneObject;
+
+void Exit::OnEnter(SceneObject& other) {
+    auto* slime = other.GetComponent<Slimes::ISlime>();
+    if (!slime || slime->Color() != color) {
+        return;
+    }
+    // Undo brings the wall piece back, and this exit with it, but never the sweet: an eaten exit stays
+    // eaten, or one sweet could be counted twice.
+    if (!isObstacle) {
+        return;
+    }
+    Platform::Transform* parent = GetTransform().Parent();
+    if (parent) {
+        parent->SetSiblingIndex(other.GetTransform().GetSiblingIndex());
+    }
+    Sound::GameSounds::Play(Sound::GameSound::GateSound);
+    if (SceneObject* point = exitPoint.Get()) {
+        other.GetTransform().SetPosition(point->GetTransform().Position());
+    }
+    slime->Exit();
+    isObstacle = false;
+    if (Obstacle* wall = GameObject().GetComponentInParent<Obstacle>()) {
+        wall->Deactivate();
+    }
+    Remove();
+    SceneObject* picture = tweenElement.Get();
+    if (picture && Container::Contains<ISweetsPanel>()) {
+        auto panel = Container::Get<ISweetsPanel>();
+        picture->GetTransform().SetLocalScale({0, 0, 0});
+        Platform::Ref<SceneObject> parentObject(parent ? &parent->GameObject() : nullptr);
+        Tweens::Move(picture->GetTransform(), panel->GetViewer(color), FLY_SECONDS, [parentObject] {
+            if (SceneObject* p = parentObject.Get()) {
+                p->SetActive(false);
+            }
+        });
+    }
+    if (parent) {
+        Platform::Vector3 local = parent->LocalPosition();
+        Tweens::LocalMove(*parent, {local.x, local.y - SINK_UNITS, local.z}, SINK_SECONDS);
+    }
+}
+
+} // namespace Oozeway::Logic::GameField

@@ -1,0 +1,104 @@
+#include "gameplay/elements/teleport.h"
+
+#include "framework/services/container.h"
+#include "gameplay/elements/teleports_holder.h"
+#include "gameplay/helpers/tween.h"
+#include "gameplay/slimes/figure_animation.h"
+#include "gameplay/slimes/slime.h"
+#include "gameplay/sound/game_sounds.h"
+#include "platform/scene/scene_object.h"
+
+namespace Oozeway::Logic::GameField {
+
+using Framekit::Services::Container;
+using Helpers::Tweens;
+using Platform::Ref;
+using Platform::SceneObject;
+using Sound::GameSound;
+using Sound::GameSounds;
+
+void Teleport::LinkTeleport(Teleport* teleport) {
+    linkedTeleport = Ref<Teleport>(teleport);
+}
+
+void Teleport::OnEnable() {
+    TriggeredPlaceable::OnEnable();
+    if (Container::Contains<::Logic::GameField::TeleportsHolder>()) {
+        Container::Get<::Logic::GameField::TeleportsHolder>()->AddTeleport(*this);
+    }
+}
+
+void Teleport::Start() {
+    GetTransform().SetSiblingIndex(2);
+    if (SceneObject* f = figure.Get()) {
+        if (auto* animation = f->GetComponent<Slimes::IFigureAnimation>()) {
+            animation->TintSlots(teleportColor, LIGHT_SLOT);
+        }
+    }
+}
+
+void Teleport::OnEnter(SceneObject& other) {
+    if (!enable) {
+        return;
+    }
+    auto* slime = other.GetComponent<Slimes::Slime>();
+    if (!slime) {
+        return;
+    }
+    GameSounds::PlayUnlessPlaying(GameSound::TeleportEnterSound);
+    if (!linkedTeleport && Container::Contains<::Logic::GameField::TeleportsHolder>()) {
+        linkedTeleport =
+            Ref<Teleport>(Container::Get<::Logic::GameField::TeleportsHolder>()->GetLinkedTeleport(*this));
+    }
+    if (!linkedTeleport) {
+        return;
+    }
+    Platform::Transform& t = slime->GetTransform();
+    t.SetPosition(GetTransform().Position());
+    slime->SetIsPausedOnMove(true);
+    Tweens::RotateZ(t, -360, SPIN_SECONDS, {}, Helpers::Ease::Linear);
+    Ref<Slimes::Slime> slimeRef(slime);
+    Ref<Teleport> self(this);
+    Tweens::Scale(t, {0, 0, 0}, SPIN_SECONDS, [slimeRef, self] {
+        Slimes::Slime* s = slimeRef.Get();
+        Teleport* entry = self.Get();
+        Teleport* partner = entry ? entry->linkedTeleport.Get() : nullptr;
+        if (!s || !partner) {
+            return;
+        }
+        s->GetTransform().SetLocalRotation(Platform::Quaternion::Identity());
+        s->GetTransform().SetPosition(partner->GetTransform().Position());
+        partner->enable = false;
+    });
+}
+
+void Teleport::OnExit(SceneObject& other) {
+    enable = true;
+    if (other.GetTransform().LocalScale().x > SHRUNK_SCALE) {
+        return;
+    }
+    GameSounds::PlayUnlessPlaying(GameSound::TeleportExitSound);
+    auto* slime = other.GetComponent<Slimes::Slime>();
+    if (!slime) {
+        return;
+    }
+    Platform::Transform& t = slime->GetTransform();
+    Tweens::RotateZ(t, -360, SPIN_SECONDS, {}, Helpers::Ease::Linear);
+    Ref<Slimes::Slime> slimeRef(slime);
+    Ref<Teleport> self(this);
+    Tweens::Scale(t, {1, 1, 1}, SPIN_SECONDS, [slimeRef, self] {
+        Slimes::Slime* s = slimeRef.Get();
+        if (!s) {
+            return;
+        }
+        s->GetTransform().SetLocalRotation(Platform::Quaternion::Identity());
+        s->SetIsPausedOnMove(false);
+        if (Teleport* entry = self.Get()) {
+            if (Teleport* partner = entry->linkedTeleport.Get()) {
+                partner->enable = true;
+            }
+        }
+    });
+}
+
+} // namespace Oozeway::Logic::GameField

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gameplay/field/placeable.h"
+#include "platform/render/color.h"
+
+namespace Oozeway::Logic::GameField {
+
+/// A teleport: a slime that slides onto it is frozen, spun small, brought out at its partner (the first
+/// other teleport of exactly its colour, found through the TeleportsHolder) and slides on in the same
+/// direction; a pass takes 3 s. Registers itself with the level's TeleportsHolder when enabled.
+class Teleport : public TriggeredPlaceable {
+public:
+    static constexpr float SPIN_SECONDS = 1.5f;
+    static constexpr float SHRUNK_SCALE = 0.11f;
+    static constexpr const char* LIGHT_SLOT = "light";
+
+    /// Draws the teleport (tinted with teleportColor); may be unset.
+    Platform::Ref<Platform::SceneObject> figure;
+    /// The pairing key and the tint.
+    Platform::Color teleportColor{};
+
+    Platform::Color TeleportColor() const { return teleportColor; }
+    /// Sets the partner (the generated-level builder pairs teleports this way).
+    void LinkTeleport(Teleport* teleport);
+    Teleport* LinkedTeleport() const { return linkedTeleport.Get(); }
+    void Enable() { enable = true; }
+    void Disable() { enable = false; }
+    bool IsEnabled() const { return enable; }
+
+    void OnEnter(Platform::SceneObject& other) override;
+    void OnExit(Platform::SceneObject& other) override;
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    bool enable = true;
+    Platform::Ref<Teleport> linkedTeleport;
+};
+
+} // namespace Oozeway::Logic::GameField

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Platform {
+class SceneObject;
+}
+
+namespace Oozeway::Logic::GameField {
+
+/// The wall around the grid: four obstacle-layer colliders just outside the field root's rectangle, so
+/// that a slime sliding toward the grid's edge stops in the last cell like in front of any wall.
+class FieldBorder {
+public:
+    static constexpr float THICKNESS = 80.0f;
+
+    /// Adds the border as a child "FieldBorder" of `fieldRoot`, whose local origin is the grid's lower
+    /// left corner, for a grid of dimentionX × dimentionY cells.
+    static void Build(Platform::SceneObject& fieldRoot, int dimentionX, int dimentionY);
+};
+
+} // namespace Oozeway::Logic::GameField

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "gameplay/elements/exit.h"
+#include "gameplay/field/field.h"
+#include "gameplay/level/level_controller.h"
+#include "gameplay/level_data/field_data.h"
+#include "gameplay/slimes/islime.h"
+#include "gameplay/stars/star_controller.h"
+#include "platform/core/event.h"
+#include "platform/render/canvas.h"
+#include "platform/scene/component.h"
+
+#include <memory>
+#include <vector>
+
+namespace Oozeway::Logic {
+
+/// The common part of the level builders: the field's layout container, the input blocker and the field.
+class BaseLevelInitializer : public Platform::Component {
+public:
+    static constexpr int FIELD_DIMENTION_X = 8;
+    static constexpr int FIELD_DIMENTION_Y = 9;
+
+    /// The container the field's cells are laid out in; its transform is the field's grid transform.
+    Platform::Ref<Platform::SceneObject> grid;
+    /// Blocks the on-screen buttons while a slime moves.
+    Platform::Ref<Platform::SceneObject> inputBlocker;
+
+    GameField::Field* GetField() const { return field.get(); }
+
+protected:
+    std::unique_ptr<GameField::Field> field;
+};
+
+/// Builds a designed level in the level scene: creates its items under `fieldObjectsRoot`, and one
+/// frame later (once they have started) the field, the level controller and the stars, then places the
+/// items on their cells. Registers a fresh TeleportsHolder in the Container when it wakes. Destroying it
+/// disposes the level controller. Main thread only.
+class CustomLevelInitializer : public BaseLevelInitializer {
+public:
+    /// Raised when the level is ready to play.
+    Platform::Event<> Initialized;
+
+    Platform::Ref<Platform::SceneObject> fieldObjectsRoot;
+    Platform::Ref<StarRating::StarController> starController;
+    Platform::Ref<Platform::Canvas> canvas;
+
+    /// Builds the level from its data (the level file already read).
+    void Initialize(const ::Logic::LevelGeneration::FieldData& data);
+
+    LevelController* GetLevelController() const { return levelController.get(); }
+    const ::Logic::LevelGeneration::FieldData& LevelData() const { return levelData; }
+    /// Every slime among the active objects under the root, in hierarchy order.
+    std::vector<Slimes::ISlime*> GetSlimes() const;
+    /// Every exit among the active objects under the root (nested ones too), in hierarchy order.
+    std::vector<GameField::Exit*> GetExits() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Routine InitializeRoutine();
+    void PlaceObjectsOnCells();
+
+    ::Logic::LevelGeneration::FieldData levelData;
+    std::unique_ptr<LevelController> levelController;
+};
+
+} // namespace Oozeway::Logic

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "framework/timers/timer.h"
+#include "framework/view/viewer_interfaces.h"
+#include "gameplay/elements/exit.h"
+#include "gameplay/field/field.h"
+#include "gameplay/level/lose_reason.h"
+#include "gameplay/level_data/field_data.h"
+#include "gameplay/slimes/islime.h"
+#include "gameplay/stars/star_controller.h"
+#include "gameplay/steps/slime_step.h"
+#include "gameplay/steps/step_counter.h"
+#include "platform/core/disposable.h"
+#include "platform/scene/scheduler.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Logic {
+class SwipeManager;
+}
+
+namespace Oozeway::Logic {
+
+/// The rules of one level while it is played: routes swipes to slimes, places slimes in cells when they
+/// stop or sends them back from a busy cell, counts sweets per colour, releases colours, records steps
+/// for the step limit and undo, runs the level clock, and wins or loses the level. A plain object owned
+/// by the level builder, which must keep the field, the slimes' scene and the star controller alive
+/// until Dispose (the destructor disposes). Every handler runs on the main thread.
+class LevelController : public Platform::IDisposable,
+                        public Framekit::View::IViewerTarget,
+                        public Framekit::View::Displayable {
+public:
+    static constexpr float MIN_DISTANCE_FOR_SWIPE = 20.0f;
+    static constexpr int UNDO_UNLOCK_LEVEL = 4;
+    static constexpr float ADD_TIME_SECONDS = 15.0f;
+    /// The clock of a level without a time limit, so that pausing treats every level alike.
+    static constexpr float UNTIMED_CLOCK_SECONDS = 100000.0f;
+
+    /// A colour's count of uneaten sweets changed.
+    Platform::Event<Slimes::SlimeColor, int> SweetsChanged;
+    /// A step was recorded.
+    Platform::Event<> DoneStep;
+
+    /// The designed-level builder's form.
+    LevelController(const ::Logic::LevelGeneration::FieldData& levelData, GameField::IField* field,
+                    const std::vector<Slimes::ISlime*>& slimes, const std::vector<GameField::Exit*>& exits,
+                    Platform::SceneObject* inputBlocker, StarRating::StarController* starController);
+    /// The generated-level builder's form (it passes no star controller).
+    LevelController(const ::Logic::LevelGeneration::FieldData& levelData, GameField::IField* field,
+                    const std::vector<Slimes::ISlime*>& slimes, const std::vector<GameField::Exit*>& exits,
+                    StarRating::StarController* starController, Platform::SceneObject* inputBlocker);
+    LevelController(const LevelController&) = delete;
+    LevelController& operator=(const LevelController&) = delete;
+    ~LevelController() override;
+
+    /// Counts the sweets per colour (raising SweetsChanged per exit); called once the objects are placed.
+    void Init();
+
+    void OnSwiped(Platform::Vector2 startPoint, Platform::Vector2 direction);
+    void OnSlimeMoveStart(Platform::Vector3 position);
+    void OnSlimeMoveFinished(Platform::Vector3 position, Platform::Vector2 direction,
+                             GameField::IPlaceable& placeable);
+    void OnSlimeExit(Slimes::ISlime& slime);
+    void PlacebleListener(GameField::IPlaceable& placeable);
+    void OnObstacleDestroy(GameField::IPlaceable& placeable, Platform::Vector3 position);
+    /// While paused, swipes are ignored and the clock stands.
+    void Pause(bool pause);
+    /// Every object destroyed in this level so far, without repeats.
+    std::vector<GameField::IPlaceable*> DestroyableObstacles() const;
+
+    /// Drops every subscription and stops the clock; a second call does nothing.
+    void Dispose() override;
+
+    Framekit::View::TypeKey TargetType() const override { return typeid(LevelController); }
+    Framekit::View::DisplayTarget Target() override { return Framekit::View::DisplayTarget(*this); }
+
+    /// The level is lost: stops the clock and the swipes.
+    virtual void OnLose(View::Gui::LoseReason loseReason);
+    /// Every colour is released: stops the clock and the swipes; cancels a loss declared on this step.
+    virtual void OnWin();
+    /// Writes the level's result into the player profile (needs the profile; nothing without one).
+    virtual void SaveCurLevelIndex();
+
+    /// Records a step (raises StepsChanged, then DoneStep).
+    void StepPopOnStack(GameField::ICell* prevCell, GameField::ICell* curCell,
+                        GameField::IPlaceable* placeable, GameField::IPlaceable* tdestroyebleObstacle,
+                        GameField::ICell* tdestroyebleObstacleCell);
+    /// Undoes the newest step; drops it without change when its slime's colour is released.
+    void UndoStep();
+    int StepsStackCount() const { return static_cast<int>(stepsStack.size()); }
+    Korvane::Timers::Timer& GetTimer() { return timer; }
+    /// Adds 15 s to the running clock.
+    void AddTime() { timer.IncreaseSeconds(ADD_TIME_SECONDS); }
+    void OnTimerFinished();
+    /// The star controller's count, 0 without one.
+    int Stars() const;
+
+    const Steps::StepCounter& GetStepCounter() const { return *stepCounter; }
+    int UndoCounter() const { return undoCounter; }
+    const std::vector<Slimes::SlimeColor>& ReleasedSlimes() const { return releasedSlimes; }
+    /// The slimes in the order given (destroyed ones read null).
+    std::vector<Slimes::ISlime*> Slimes() const;
+    bool IsPaused() const { return paused; }
+    /// How the level ended so far: won, lost (with the last reason), or neither.
+    bool IsWon() const { return won; }
+    bool IsLost() const { return lost.has_value(); }
+    std::optional<View::Gui::LoseReason> LoseReasonOfLoss() const { return lost; }
+
+private:
+    void Construct(const std::vector<Slimes::ISlime*>& givenSlimes,
+                   const std::vector<GameField::Exit*>& givenExits, Platform::SceneObject* blocker,
+                   StarRating::StarController* stars);
+    void OnStepsChanged(int steps);
+    void SubscribeSwipes();
+    void UnsubscribeSwipes();
+    void ShowInputBlocker(bool shown);
+
+    ::Logic::LevelGeneration::FieldData levelData;
+    GameField::IField* field;
+    std::vector<Platform::Ref<Slimes::ISlime>> slimes;
+    std::vector<Platform::Ref<GameField::Exit>> exits;
+    std::vector<Slimes::SlimeColor> releasedSlimes;
+    std::map<Slimes::SlimeColor, int> exitsCounter;
+    Platform::Ref<Platform::SceneObject> inputBlocker;
+    GameField::ICell* previousCell = nullptr;
+    Platform::Ref<GameField::IPlaceable> destroyebleObstacle;
+    GameField::ICell* destroyebleObstacleCell = nullptr;
+    std::vector<Platform::Ref<GameField::IPlaceable>> destroyableObstacles;
+    std::vector<Platform::Ref<GameField::IPlaceable>> destroyedSubscriptions;
+    int slimesToEscapeCount = 0;
+    Platform::Disposable delayedCall;
+    bool paused = false;
+    std::weak_ptr<::Logic::SwipeManager> swipeManager;
+    bool swipesSubscribed = false;
+    Platform::Ref<StarRating::StarController> starController;
+
+    std::unique_ptr<Steps::StepCounter> stepCounter;
+    std::vector<Steps::SlimeStep> stepsStack;
+    Korvane::Timers::Timer timer;
+    float timeLeft = 0;
+    int undoCounter = 0;
+    bool timerSubscribed = false;
+
+    bool won = false;
+    std::optional<View::Gui::LoseReason> lost;
+    bool disposed = false;
+};
+
+} // namespace Oozeway::Logic

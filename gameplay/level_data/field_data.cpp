@@ -1,0 +1,193 @@
+#include "gameplay/level_data/field_data.h"
+
+#include "platform/scene/transform.h"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace Logic::LevelGeneration {
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+using Platform::Error;
+using Platform::Result;
+
+Result<float> ReadNumber(const Json& object, const char* key, const std::string& where, float fallback) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        return fallback;
+    }
+    if (!it->is_number()) {
+        return Error{fmt::format("{0}'{1}' must be a number", where, key)};
+    }
+    return it->get<float>();
+}
+
+Result<std::vector<float>> ReadVector(const Json& object, const char* key, const std::string& where,
+                                      std::vector<float> fallback, bool required) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        if (required) {
+            return Error{fmt::format("{0}'{1}' is missing", where, key)};
+        }
+        return fallback;
+    }
+    if (!it->is_object()) {
+        return Error{fmt::format("{0}'{1}' must be an object with {2}", where, key,
+                                 fallback.size() == 3 ? "\"x\", \"y\" and \"z\"" : "\"x\" and \"y\"")};
+    }
+    static const char* names[] = {"x", "y", "z"};
+    std::vector<float> values = fallback;
+    for (std::size_t i = 0; i < fallback.size(); ++i) {
+        auto component = ReadNumber(*it, names[i], where + "'" + key + "': ", fallback[i]);
+        if (!component) {
+            return Error{component.ErrorMessage()};
+        }
+        values[i] = component.Value();
+    }
+    return values;
+}
+
+Result<RectLayoutData> ReadLayout(const Json& object, const std::string& where) {
+    RectLayoutData layout;
+    auto v3 = [&](const char* key, Platform::Vector3& out, Platform::Vector3 fallback) -> Platform::Status {
+        auto read = ReadVector(object, key, where, {fallback.x, fallback.y, fallback.z}, false);
+        if (!read) {
+            return Error{read.ErrorMessage()};
+        }
+        out = {read.Value()[0], read.Value()[1], read.Value()[2]};
+        return Platform::Success();
+    };
+    auto v2 = [&](const char* key, Platform::Vector2& out, bool required) -> Platform::Status {
+        auto read = ReadVector(object, key, where, {0, 0}, required);
+        if (!read) {
+            return Error{read.ErrorMessage()};
+        }
+        out = {read.Value()[0], read.Value()[1]};
+        return Platform::Success();
+    };
+    for (auto status :
+         {v3("LocalPosition", layout.LocalPosition, {}), v3("LocalScale", layout.LocalScale, {1, 1, 1}),
+          v3("LocalRotation", layout.LocalRotation, {}),
+          v2("AnchoredPosition", layout.AnchoredPosition, true), v2("SizeDelta", layout.SizeDelta, false)}) {
+        if (!status) {
+            return Error{status.ErrorMessage()};
+        }
+    }
+    return layout;
+}
+
+Result<FieldItemData> ReadItem(const Json& item, const std::string& where) {
+    if (!item.is_object()) {
+        return Error{where + "an item must be an object"};
+    }
+    FieldItemData data;
+    if (auto it = item.find("AdditionalInfo"); it != item.end()) {
+        if (!it->is_string()) {
+            return Error{where + "'AdditionalInfo' must be a string"};
+        }
+        data.AdditionalInfo = it->get<std::string>();
+    }
+    auto path = item.find("PrefabPath");
+    if (path == item.end() || !path->is_string()) {
+        return Error{where + "'PrefabPath' must be a string"};
+    }
+    data.TemplatePath = path->get<std::string>();
+    auto layout = item.find("RectTransformData");
+    if (layout == item.end() || !layout->is_object()) {
+        return Error{where + "'RectTransformData' must be an object"};
+    }
+    auto read = ReadLayout(*layout, where + "'RectTransformData': ");
+    if (!read) {
+        return Error{read.ErrorMessage()};
+    }
+    data.RectLayoutData = read.Value();
+    return data;
+}
+
+OrderedJson Vector(Platform::Vector3 v) {
+    return OrderedJson{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
+
+OrderedJson Vector(Platform::Vector2 v) {
+    return OrderedJson{{"x", v.x}, {"y", v.y}};
+}
+
+} // namespace
+
+RectLayoutData::RectLayoutData(const Platform::Transform& element)
+    : LocalPosition(element.LocalPosition()), LocalScale(element.LocalScale()),
+      LocalRotation(element.LocalEulerAngles()), AnchoredPosition(element.AnchoredPosition()),
+      SizeDelta(element.SizeDelta()) {}
+
+Result<FieldData> FieldData::FromJson(std::string_view text) {
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        return Error{"not valid JSON"};
+    }
+    if (!root.is_object()) {
+        return Error{"the level must be a JSON object"};
+    }
+    FieldData data;
+    if (auto it = root.find("Steps"); it != root.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
+            it->get<long long>() > std::numeric_limits<int>::max()) {
+            return Error{"'Steps' must be a whole number"};
+        }
+        data.Steps = it->get<int>();
+    }
+    auto time = ReadNumber(root, "Time", "", 0);
+    if (!time) {
+        return Error{time.ErrorMessage()};
+    }
+    data.Time = time.Value();
+    auto items = root.find("FieldItems");
+    if (items == root.end() || !items->is_array()) {
+        return Error{"'FieldItems' must be an array"};
+    }
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        auto item = ReadItem((*items)[i], fmt::format("FieldItems[{0}]: ", i));
+        if (!item) {
+            return Error{item.ErrorMessage()};
+        }
+        data.FieldItems.push_back(std::move(item).Value());
+    }
+    return data;
+}
+
+Result<FieldData> FieldData::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return Error{fmt::format("cannot read level file '{0}'", path)};
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto data = FromJson(text.str());
+    if (!data) {
+        return Error{fmt::format("level file '{0}': {1}", path, data.ErrorMessage())};
+    }
+    return data;
+}
+
+std::string FieldData::ToJson() const {
+    OrderedJson items = OrderedJson::array();
+    for (const FieldItemData& item : FieldItems) {
+        const RectLayoutData& l = item.RectLayoutData;
+        items.push_back(
+            OrderedJson{{"AdditionalInfo", item.AdditionalInfo},
+                        {"PrefabPath", item.TemplatePath},
+                        {"RectTransformData", OrderedJson{{"LocalPosition", Vector(l.LocalPosition)},
+                                                          {"LocalScale", Vector(l.LocalScale)},
+                                                          {"LocalRotation", Vector(l.LocalRotation)},
+                                                          {"AnchoredPosition", Vector(l.AnchoredPosition)},
+                                                          {"SizeDelta", Vector(l.SizeDelta)}}}});
+    }
+    OrderedJson root{{"Steps", Steps}, {"Time", Time}, {"FieldItems", items}};
+    return root.dump(2);
+}
+
+} // namespace Logic::LevelGeneration

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/result.h"
+#include "platform/math/vector.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+class Transform;
+}
+
+namespace Logic::LevelGeneration {
+
+/// The placement of a level item inside the field root, as the level file stores it.
+struct RectLayoutData {
+    Platform::Vector3 LocalPosition{};     // captured, not applied when loading
+    Platform::Vector3 LocalScale{1, 1, 1}; // applied
+    Platform::Vector3 LocalRotation{};     // Euler degrees, applied
+    Platform::Vector2 AnchoredPosition{};  // applied: the item's place in the field root
+    Platform::Vector2 SizeDelta{};         // captured, not applied (the copy keeps its template's size)
+
+    RectLayoutData() = default;
+    /// Captures an element's local position, scale, rotation (as Euler angles), anchored position, size.
+    explicit RectLayoutData(const Platform::Transform& element);
+    static RectLayoutData RectLayoutToData(const Platform::Transform& element) {
+        return RectLayoutData(element);
+    }
+};
+
+/// One placed item: the template to copy and where to put it.
+struct FieldItemData {
+    std::string AdditionalInfo;
+    std::string TemplatePath;                                // stored under "PrefabPath"
+    ::Logic::LevelGeneration::RectLayoutData RectLayoutData; // stored under "RectTransformData"
+
+    FieldItemData() = default;
+    FieldItemData(std::string templatePath, const ::Logic::LevelGeneration::RectLayoutData& layout)
+        : TemplatePath(std::move(templatePath)), RectLayoutData(layout) {}
+    FieldItemData(std::string templatePath, std::string additionalInfo,
+                  const ::Logic::LevelGeneration::RectLayoutData& layout)
+        : AdditionalInfo(std::move(additionalInfo)), TemplatePath(std::move(templatePath)),
+          RectLayoutData(layout) {}
+};
+
+/// A designed level: step and time limits (0 or less: none) and the items in creation order.
+struct FieldData {
+    int Steps = 0;
+    float Time = 0;
+    std::vector<FieldItemData> FieldItems;
+
+    FieldData() = default;
+    explicit FieldData(std::vector<FieldItemData> fieldItems) : FieldItems(std::move(fieldItems)) {}
+
+    /// Reads a level file's text. Missing "Steps", "Time", "AdditionalInfo", "LocalPosition",
+    /// "LocalScale", "LocalRotation" and "SizeDelta" take their defaults (0, 0, "", zero, one, zero, zero);
+    /// "FieldItems", "PrefabPath", "RectTransformData" and "AnchoredPosition" are required; unknown keys
+    /// are ignored. A bad text gives an error naming the place ("FieldItems[2]: 'PrefabPath' must be a
+    /// string").
+    static Platform::Result<FieldData> FromJson(std::string_view text);
+    /// Reads a level file.
+    static Platform::Result<FieldData> Load(const std::string& path);
+    /// The level file text, keys in the file format's order.
+    std::string ToJson() const;
+};
+
+} // namespace Logic::LevelGeneration

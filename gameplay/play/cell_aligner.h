@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/view/viewer.h"
+#include "gameplay/field/field.h"
+
+#include <vector>
+
+namespace Oozeway::Play {
+
+/// Stands in for the field's cell views in scenes that have none yet: shown with a field (under IField),
+/// it puts whatever is placed on a cell at that cell's centre, as each cell view does for its cell.
+class CellAligner final : public Framekit::View::BaseTargetViewer<Logic::GameField::IField> {
+public:
+    CellAligner() { hideOnCreate = false; }
+    void Show(Logic::GameField::IField* target) override;
+    void Hide() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    struct Subscription {
+        Logic::GameField::ICell* cell;
+        Platform::Delegate<void(Logic::GameField::IPlaceable&)> handler;
+    };
+    void Unsubscribe();
+
+    std::vector<Subscription> cells;
+};
+
+} // namespace Oozeway::Play

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "gameplay/helpers/int_vector2.h"
+#include "gameplay/level/lose_reason.h"
+#include "gameplay/level_data/field_data.h"
+#include "gameplay/play/level_scene.h"
+#include "gameplay/slimes/slime_color.h"
+#include "platform/core/result.h"
+#include "platform/host/headless_host.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Oozeway::Play {
+
+/// One item of a play script: a swipe at a cell, an undo, or a wait.
+struct PlayItem {
+    enum class Kind { Swipe, Undo, Wait };
+    Kind kind = Kind::Swipe;
+    Helpers::IntVector2 cell{};
+    Platform::Vector2 direction{};
+    double seconds = 0;
+};
+
+/// Reads "x,y:D x,y:D undo wait:SECONDS …" (D one of U, D, L, R; items separated by blanks).
+Platform::Result<std::vector<PlayItem>> ParsePlayScript(std::string_view script);
+
+/// How a played level stands.
+struct PlayReport {
+    struct SlimeState {
+        Logic::Slimes::SlimeColor color;
+        Helpers::IntVector2 cell;
+        bool active;
+    };
+    bool won = false;
+    bool lost = false;
+    std::optional<View::Gui::LoseReason> loseReason;
+    int steps = 0;
+    int stars = 0;
+    std::vector<Logic::Slimes::SlimeColor> released;
+    std::vector<SlimeState> slimes;
+    double gameTime = 0;
+
+    /// One JSON line: won, lost, loseReason, steps, stars, released, slimes, gameTime, in this order.
+    std::string ToJson() const;
+};
+
+/// Plays a level headless through the input layer: each swipe presses at a cell's centre, drags 60 px
+/// and lifts, so the SwipeManager sees it; then frames run until nothing moves (teleport passes and
+/// death delays included) or the level has ended. Main thread only; the host must outlive the session.
+class PlaySession {
+public:
+    static constexpr float DRAG_PIXELS = 60.0f;
+    /// A settle that takes longer than this (a slime cycling through teleports) gives up waiting.
+    static constexpr double SETTLE_LIMIT_SECONDS = 60.0;
+
+    /// Builds the level on the host's engine and runs frames until it is ready.
+    PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGeneration::FieldData& level,
+                StarCounting counting = StarCounting::Multiplier);
+
+    void Swipe(Helpers::IntVector2 cell, Platform::Vector2 direction);
+    void Undo();
+    /// Runs `seconds` of game time.
+    void Wait(double seconds);
+    void Run(const PlayItem& item);
+    /// Runs frames until nothing moves or the level has ended.
+    void Settle();
+    /// Nothing moves: no slime slides and no tween runs.
+    bool Settled() const;
+    bool Ended() const;
+
+    PlayReport Report() const;
+    LevelScene& Scene() { return scene; }
+    Logic::LevelController& Controller() const { return *scene.Controller(); }
+
+private:
+    Platform::HeadlessHost& host;
+    LevelScene scene;
+};
+
+/// The game executable's headless play command: reads the level file, plays the script on an 8 × 9
+/// field with a MultiplierStarController, runs one more second, and with `report` prints the report line
+/// to `out`. A missing or malformed level file or script prints one line to `err` and returns 2.
+int RunPlayCommand(const std::string& levelFile, const std::string& script, bool report, std::FILE* out,
+                   std::FILE* err);
+
+} // namespace Oozeway::Play

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "framework/additions/collider_trigger2d.h"
+#include "framework/view/viewer_interfaces.h"
+#include "gameplay/field/placeable.h"
+#include "gameplay/slimes/figure_animation.h"
+#include "gameplay/slimes/islime.h"
+#include "platform/core/enum_names.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/scheduler.h"
+
+#include <cstdint>
+
+namespace Oozeway::Logic::Slimes {
+
+/// The slime component: a placeable that slides by its transform (a kinematic body), accelerating, and
+/// stops where an obstacle-layer collider blocks it. Its trigger relay, collider and figure are set by
+/// its template (or found on its object when it wakes). All hooks and events run on the main thread.
+class Slime : public GameField::Placeable, public ISlime {
+public:
+    /// The animations a slime plays; each value's name is the animation's name.
+    enum class States : std::int32_t { eat = 0, sad_loop = 1, sleep_loop = 2, wait = 3 };
+
+    static constexpr float SPEED = 1500.0f;
+    static constexpr float accTime = 0.5f;
+    static constexpr int OBSTACLE_LAYER = 8;
+    static constexpr float MAX_ANIMATION_DELAY = 5.0f;
+    static constexpr float PROBE_DISTANCE = 3.0f;
+
+    SlimeColor color = SlimeColor::Green;
+    Platform::Ref<Framekit::Additions::ColliderTrigger2D> trigger;
+    Platform::Ref<Platform::Collider2D> slimeCollider;
+    /// The object drawn for the slime; squashed and stretched while moving.
+    Platform::Ref<Platform::SceneObject> figure;
+    Platform::Vector3 motionScale{1.1f, 0.8f, 1.0f};
+    Platform::Vector3 originalScale{1, 1, 1};
+
+    /// The first call sets the colour; later calls do nothing.
+    void Init(SlimeColor value);
+    /// Ends the running move at once, without MoveFinished.
+    void StopMove();
+    /// The trigger relay's handler while moving: an obstacle-layer object stops the move.
+    virtual void OnSomethingEnter(Platform::SceneObject& other);
+
+    bool IsDead() const { return isDead; }
+    void SetIsDead(bool value) { isDead = value; }
+    bool IsPausedOnMove() const { return isPausedOnMove; }
+    void SetIsPausedOnMove(bool value) { isPausedOnMove = value; }
+    Platform::Vector2 Direction() const { return direction; }
+    void SetDirection(Platform::Vector2 value) { direction = value; }
+    /// Seconds of the running move, counted in physics steps while not paused.
+    float MoveTimer() const { return moveTimer; }
+
+    Platform::Event<Platform::Vector3>& MoveStart() override { return moveStart; }
+    Platform::Event<Platform::Vector3, Platform::Vector2, GameField::IPlaceable&>& MoveFinished() override {
+        return moveFinished;
+    }
+    Platform::Event<View::Gui::LoseReason>& Died() override { return died; }
+    Platform::Event<ISlime&>& Released() override { return released; }
+    SlimeColor Color() const override { return color; }
+    bool IsMoving() const override { return isMoving; }
+    Platform::Transform& Transform() const override { return GetTransform(); }
+    void Move(Platform::Vector2 moveDirection) override;
+    void Die() override;
+    void Exit() override;
+    void ShowThinks() override;
+    void ShowEat() override;
+    void OnSlimeDie() override;
+    void SetVisible(bool visible) override;
+    void ReversMove() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+    /// Set while the running move may go on; cleared to stop it at the next physics step.
+    bool move = false;
+    bool isDead = false;
+
+private:
+    Platform::Routine MoveRoutine(Platform::Vector2 moveDirection, std::uint64_t generation);
+    void StartMoveRoutine(Platform::Vector2 moveDirection);
+    void StopMoveRoutine();
+    void SubscribeTrigger();
+    void UnsubscribeTrigger();
+    void ToState(States state, bool loop);
+    void OnAnimationComplete(const std::string& name);
+    void SubscribeAnimation();
+    void UnsubscribeAnimation();
+    void SetFigureScale(const Platform::Vector3& scale);
+    IFigureAnimation* Animation() const;
+    IThoughtBubble* ThoughtBubble() const;
+
+    Platform::Event<Platform::Vector3> moveStart;
+    Platform::Event<Platform::Vector3, Platform::Vector2, GameField::IPlaceable&> moveFinished;
+    Platform::Event<View::Gui::LoseReason> died;
+    Platform::Event<ISlime&> released;
+
+    bool isMoving = false;
+    bool isInited = false;
+    bool isPausedOnMove = false;
+    bool triggerSubscribed = false;
+    bool animationSubscribed = false;
+    Platform::Disposable delayedCall;
+    Platform::Disposable blockReverseMoce;
+    float moveTimer = 0;
+    Platform::Vector2 direction{};
+    Platform::RoutineHandle moveRoutine;
+    // A move started inside the previous move's MoveFinished (a reversal) must not be ended by the rest
+    // of that previous routine, so each routine knows which move it runs.
+    std::uint64_t moveGeneration = 0;
+};
+
+} // namespace Oozeway::Logic::Slimes
+
+template <>
+constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::Slime::States> = Platform::Names("eat", "sad_loop",
+                                                                                            "sleep_loop",
+                                                                                            "wait");

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gameplay/slimes/slime_color.h"
+
+#include <string>
+
+namespace Platform {
+class Resources;
+}
+
+namespace Oozeway::Logic::GameField {
+
+/// The template objects of every field element, under the resource paths level files name in
+/// "PrefabPath". Every item is laid out in the field root's rectangle: anchors at its lower left corner,
+/// pivot at its centre, 80 × 80, so "AnchoredPosition" (80x + 40, 80y + 40) puts it on cell (x, y).
+/// Blocking pieces lie on the obstacle layer 8 and are sized so that a sliding slime (a circle of radius
+/// SLIME_RADIUS) touches them while its centre is still in the cell before them, and touches nothing
+/// while it rests centred on a cell.
+class FieldTemplates {
+public:
+    static constexpr float SLIME_RADIUS = 37.0f;
+    static constexpr float WALL_SIZE = 80.0f;
+    /// The wall piece of an exit is a little smaller than the exit's trigger, so that a slime of the
+    /// exit's colour always reaches the trigger no later than the wall piece, from any side.
+    static constexpr float EXIT_WALL_SIZE = 76.0f;
+    static constexpr float EXIT_TRIGGER_SIZE = 80.0f;
+
+    /// Registers every template with the resources (again: replaces them).
+    static void Register(Platform::Resources& resources);
+
+    static std::string SlimePath(Slimes::SlimeColor color);
+    static std::string ExitPath(Slimes::SlimeColor color);
+    static std::string DestroyableObstaclePath(int lives);
+};
+
+} // namespace Oozeway::Logic::GameField

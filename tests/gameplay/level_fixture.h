@@ -1,0 +1,63 @@
+#pragma once
+
+#include "framework/services/container.h"
+#include "gameplay/level_data/level_picture.h"
+#include "gameplay/play/play_session.h"
+#include "gameplay/slimes/slime.h"
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Oozeway::Testing {
+
+/// A level drawn as a picture (see LevelPicture), played headless through swipes and real physics.
+struct LevelTest : ::testing::Test {
+    Platform::LogCapture log;
+    Platform::HeadlessHost host{1.0 / 60.0};
+    std::unique_ptr<Play::PlaySession> session;
+
+    void TearDown() override {
+        session.reset();
+        Framekit::Services::Container::Clear();
+    }
+
+    Play::PlaySession& Load(std::string_view picture, int steps = 0, float time = 0,
+                            Play::StarCounting counting = Play::StarCounting::Multiplier) {
+        auto data = ::Logic::LevelGeneration::LevelPicture::Parse(picture, steps, time);
+        EXPECT_TRUE(data.Ok()) << (data.Ok() ? "" : data.ErrorMessage());
+        session = std::make_unique<Play::PlaySession>(host, data.Value(), counting);
+        EXPECT_TRUE(session->Scene().Ready());
+        return *session;
+    }
+
+    Logic::LevelController& Controller() { return session->Controller(); }
+
+    /// The slime of this colour (the first one).
+    Logic::Slimes::Slime& SlimeOf(Logic::Slimes::SlimeColor color) {
+        for (auto* slime : Controller().Slimes()) {
+            if (slime && slime->Color() == color) {
+                return *dynamic_cast<Logic::Slimes::Slime*>(slime);
+            }
+        }
+        ADD_FAILURE() << "no slime of that colour";
+        throw std::logic_error("no slime");
+    }
+
+    /// The cell under the slime, as the report gives it.
+    Helpers::IntVector2 CellOf(Logic::Slimes::SlimeColor color) {
+        return session->Scene().GetField()->GetCellPosition(SlimeOf(color).GetTransform().Position().XY());
+    }
+
+    void Swipe(int x, int y, Platform::Vector2 direction) { session->Swipe({x, y}, direction); }
+};
+
+inline constexpr Platform::Vector2 Up{0, 1};
+inline constexpr Platform::Vector2 Down{0, -1};
+inline constexpr Platform::Vector2 Left{-1, 0};
+inline constexpr Platform::Vector2 Right{1, 0};
+
+} // namespace Oozeway::Testing
