@@ -49,6 +49,10 @@ void CheckAcceptedFields(std::int32_t slimes, std::int32_t steps) {
         EXPECT_GE(generator.Collisions(), 1) << "seed " << seed;
         EXPECT_TRUE(HasCollision(grid, generator.Paths())) << "seed " << seed;
         for (const auto& path : generator.Paths()) {
+            // A path given up at its first move is a lone start, which counts as no path at all.
+            if (path->size() < 2) {
+                continue;
+            }
             for (IntVector2 p : *path) {
                 // Resting squares are never walled up, nor are any other squares of a path.
                 const CellType type = grid[p.x][p.y]->CellType();
