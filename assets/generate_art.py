@@ -333,6 +333,9 @@ def ui():
           f'<rect x="4" y="4" width="592" height="592" rx="48" fill="url(#g)" stroke="{OUTLINE}" stroke-width="6"/>\n'
           f'<rect x="22" y="22" width="556" height="556" rx="34" fill="none" stroke="#d9c4f5" stroke-width="4"/>',
           defs)
+    # A panel for wide, low boxes: thin border, so stretching keeps it looking even.
+    write("UI/panel_wide", 720, 240,
+          f'<rect x="3" y="3" width="714" height="234" rx="28" fill="#fffaf0" stroke="{OUTLINE}" stroke-width="4" opacity="0.94"/>')
     write("UI/ribbon", 480, 110,
           f'<path d="M6 30 H60 V96 L34 80 L6 96 Z M474 30 H420 V96 L446 80 L474 96 Z" fill="#c9304a" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>\n'
           f'<rect x="40" y="6" width="400" height="80" rx="20" fill="#ff5468" stroke="{OUTLINE}" stroke-width="4"/>\n'

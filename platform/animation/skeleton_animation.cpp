@@ -29,6 +29,19 @@ SkeletonAnimation::SkeletonAnimation(std::string name) : skeletonName(std::move(
 SkeletonAnimation::SkeletonAnimation(const SkeletonData& d) : skeletonName(d.name), data(&d) {}
 
 void SkeletonAnimation::Awake() {
+    EnsureBuilt();
+}
+
+Skeleton& SkeletonAnimation::GetSkeleton() {
+    EnsureBuilt();
+    return skeleton;
+}
+
+void SkeletonAnimation::EnsureBuilt() {
+    if (built) {
+        return;
+    }
+    built = true;
     if (!data) {
         data = SkeletonLibrary::Find(skeletonName);
     }
@@ -43,13 +56,15 @@ void SkeletonAnimation::Awake() {
     skeleton.slots.reserve(data->slots.size());
     for (const SlotData& s : data->slots) {
         Transform* parent = &r.GetTransform();
+        RectLayout layout;
         if (!s.parent.empty()) {
             if (Slot* p = skeleton.FindSlot(s.parent)) {
                 parent = &p->Object()->GetTransform();
+                // Children are placed from their parent slot's pivot.
+                layout.anchorMin = layout.anchorMax = p->data->pivot;
             }
         }
         SceneObject& o = engine.CreateObject(s.name, parent);
-        RectLayout layout;
         layout.pivot = s.pivot;
         layout.anchoredPosition = s.position;
         layout.sizeDelta = s.size;
@@ -81,6 +96,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::Make(int track, const std::string
 }
 
 TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& animation, bool loop) {
+    EnsureBuilt();
     if (track < 0) {
         return nullptr;
     }

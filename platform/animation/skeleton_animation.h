@@ -94,7 +94,8 @@ public:
     void ClearTracks();
     void ClearTrack(int track);
 
-    Skeleton& GetSkeleton() { return skeleton; }
+    /// The figure's slots exist from the moment the component is added.
+    Skeleton& GetSkeleton();
     const SkeletonData* Data() const { return data; }
     /// Poses the figure now for the current track times (the update does this every frame).
     void ApplyPose();
@@ -110,12 +111,14 @@ private:
     };
     std::shared_ptr<TrackEntry> Make(int track, const std::string& animation, bool loop);
     void Advance(float delta);
+    void EnsureBuilt();
 
     std::string skeletonName;
     const SkeletonData* data = nullptr;
     Skeleton skeleton;
     Ref<SceneObject> root;
     std::vector<Track> tracks;
+    bool built = false;
 };
 
 } // namespace Platform
