@@ -67,6 +67,8 @@ private:
     void RemoveCollider(Collider2D& collider);
     void Sync(Collider2D& collider);
     void Build(Collider2D& collider);
+    /// Build for a collider whose shape changed in place (its overlaps go on through the rebuild).
+    void Rebuild(Collider2D& collider);
     void DestroyBody(Collider2D& collider);
 
     struct Impl;

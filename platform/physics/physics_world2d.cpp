@@ -48,14 +48,45 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         Ref<Collider2D> a;
         Ref<Collider2D> b;
         bool enter;
+        bool fromRebuild = false;
     };
 
     void Queue(b2Contact* contact, bool enter) {
         Collider2D* a = ColliderOf(contact->GetFixtureA());
         Collider2D* b = ColliderOf(contact->GetFixtureB());
         if (a && b && (a->IsTrigger() || b->IsTrigger())) {
-            events.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), enter});
+            events.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), enter, !enter && rebuilding});
         }
+    }
+
+    /// A shape rebuilt before a step ends its contacts, and the step begins them again where the shapes
+    /// still overlap: that overlap never stopped, so neither its exit nor its new enter is reported.
+    void DropRebuildPairs() {
+        std::vector<bool> dropped(events.size(), false);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (!events[i].fromRebuild) {
+                continue;
+            }
+            for (std::size_t j = i + 1; j < events.size(); ++j) {
+                const TriggerEvent& e = events[j];
+                bool samePair =
+                    (e.a == events[i].a && e.b == events[i].b) || (e.a == events[i].b && e.b == events[i].a);
+                if (e.enter && !dropped[j] && samePair) {
+                    dropped[i] = dropped[j] = true;
+                    break;
+                }
+            }
+        }
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (!dropped[i]) {
+                if (next != i) {
+                    events[next] = std::move(events[i]);
+                }
+                ++next;
+            }
+        }
+        events.resize(next);
     }
     void BeginContact(b2Contact* contact) override { Queue(contact, true); }
     void EndContact(b2Contact* contact) override { Queue(contact, false); }
@@ -73,6 +104,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     b2World world;
     std::vector<Collider2D*> colliders;
     std::vector<TriggerEvent> events;
+    bool rebuilding = false;
 };
 
 PhysicsWorld2D::PhysicsWorld2D() : impl(std::make_unique<Impl>(*this)) {
@@ -193,10 +225,16 @@ void PhysicsWorld2D::Build(Collider2D& collider) {
     collider.syncedVersion = t.Version();
 }
 
+void PhysicsWorld2D::Rebuild(Collider2D& collider) {
+    impl->rebuilding = true;
+    Build(collider);
+    impl->rebuilding = false;
+}
+
 void PhysicsWorld2D::Sync(Collider2D& collider) {
     Transform& t = collider.GameObject().GetTransform();
     if (collider.shapeDirty || !collider.body || collider.builtLayer != collider.GameObject().Layer()) {
-        Build(collider);
+        Rebuild(collider);
         return;
     }
     if (t.Version() == collider.syncedVersion) {
@@ -210,7 +248,7 @@ void PhysicsWorld2D::Sync(Collider2D& collider) {
         return;
     }
     if (!Approximately(t.LossyScale(), collider.builtScale)) {
-        Build(collider);
+        Rebuild(collider);
         return;
     }
     auto* body = static_cast<b2Body*>(collider.body);
@@ -241,6 +279,7 @@ void PhysicsWorld2D::Step(double seconds) {
         }
         collider->syncedVersion = t.Version();
     }
+    impl->DropRebuildPairs();
 }
 
 void PhysicsWorld2D::DispatchTriggers() {
