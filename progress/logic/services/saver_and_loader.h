@@ -44,9 +44,10 @@ public:
     static std::int32_t Load(std::string_view dataKey, std::int32_t defaultValue);
     static float Load(std::string_view dataKey, float defaultValue);
 
-    /// The object stored under the key: a new T when nothing (or an empty text) is stored, or when the
-    /// stored text cannot be read as a T. Such a text is not lost: it is kept under the key plus
-    /// CORRUPT_SUFFIX (replacing an earlier one there) with a warning, so start-up never stalls on it.
+    /// The object stored under the key: a new T when nothing (or an empty text) is stored, when the
+    /// store cannot be read (logged as an error), or when the stored text cannot be read as a T. Such a
+    /// text is not lost: it is kept under the key plus CORRUPT_SUFFIX (replacing an earlier one there)
+    /// with a warning, so start-up never stalls on it.
     template <class T>
     requires(::Data::Serialization::JsonClass<T>) static T Load(std::string_view dataKey) {
         auto text = ReadText(dataKey);
