@@ -1,9 +1,9 @@
 #include "gameplay/elements/black_hole.h"
 
-#include "gameplay/helpers/tween.h"
 #include "gameplay/slimes/slime.h"
 #include "gameplay/sound/game_sounds.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/tween.h"
 
 namespace Oozeway::Logic::GameField {
 
@@ -24,18 +24,19 @@ void BlackHole::Swallow(Platform::SceneObject& other, Platform::Transform& hole)
     }
     Sound::GameSounds::Play(Sound::GameSound::FallingSound);
     Platform::Ref<Slimes::Slime> slimeRef(component);
-    Helpers::Tweens::Scale(other.GetTransform(), hole.LocalScale() / 100.0f, SWALLOW_SECONDS, [slimeRef] {
-        Slimes::Slime* s = slimeRef.Get();
-        if (!s) {
-            return;
-        }
-        if (s->Color() != Slimes::SlimeColor::Destroyer) {
-            s->Die();
-        } else {
-            s->SetIsDead(true);
-            s->Move(s->Direction());
-        }
-    });
+    Platform::Tweens::Scale(other.GetTransform(), hole.LocalScale() / 100.0f, SWALLOW_SECONDS)
+        ->OnComplete([slimeRef] {
+            Slimes::Slime* s = slimeRef.Get();
+            if (!s) {
+                return;
+            }
+            if (s->Color() != Slimes::SlimeColor::Destroyer) {
+                s->Die();
+            } else {
+                s->SetIsDead(true);
+                s->Move(s->Direction());
+            }
+        });
 }
 
 } // namespace Oozeway::Logic::GameField

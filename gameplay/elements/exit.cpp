@@ -3,16 +3,16 @@
 #include "framework/services/container.h"
 #include "gameplay/elements/display_services.h"
 #include "gameplay/elements/obstacle.h"
-#include "gameplay/helpers/tween.h"
 #include "gameplay/slimes/islime.h"
 #include "gameplay/sound/game_sounds.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/tween.h"
 
 namespace Oozeway::Logic::GameField {
 
 using Framekit::Services::Container;
-using Helpers::Tweens;
 using Platform::SceneObject;
+using Platform::Tweens;
 
 void Exit::OnEnter(SceneObject& other) {
     auto* slime = other.GetComponent<Slimes::ISlime>();
@@ -43,15 +43,16 @@ void Exit::OnEnter(SceneObject& other) {
         auto panel = Container::Get<ISweetsPanel>();
         picture->GetTransform().SetLocalScale({0, 0, 0});
         Platform::Ref<SceneObject> parentObject(parent ? &parent->GameObject() : nullptr);
-        Tweens::Move(picture->GetTransform(), panel->GetViewer(color), FLY_SECONDS, [parentObject] {
-            if (SceneObject* p = parentObject.Get()) {
-                p->SetActive(false);
-            }
-        });
+        Tweens::Move(picture->GetTransform(), panel->GetViewer(color), FLY_SECONDS)
+            ->OnComplete([parentObject] {
+                if (SceneObject* p = parentObject.Get()) {
+                    p->SetActive(false);
+                }
+            });
     }
     if (parent) {
         Platform::Vector3 local = parent->LocalPosition();
-        Tweens::LocalMove(*parent, {local.x, local.y - SINK_UNITS, local.z}, SINK_SECONDS);
+        Tweens::LocalMoveY(*parent, local.y - SINK_UNITS, SINK_SECONDS);
     }
 }
 

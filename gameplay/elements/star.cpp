@@ -2,10 +2,10 @@
 
 #include "framework/services/container.h"
 #include "gameplay/elements/display_services.h"
-#include "gameplay/helpers/tween.h"
 #include "gameplay/slimes/slime.h"
 #include "gameplay/sound/game_sounds.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/tween.h"
 
 namespace Oozeway::Logic::GameField {
 
@@ -28,15 +28,15 @@ void Star::OnEnter(SceneObject& other) {
             auto view = Container::Get<IStarsView>();
             SceneObject* picture = tweenElement ? tweenElement.Get() : &GameObject();
             std::weak_ptr<IStarsView> weakView = view;
-            Helpers::Tweens::Move(picture->GetTransform(), view->IncreaseStar(), FLY_SECONDS,
-                                  [self, weakView] {
-                                      if (SceneObject* star = self.Get()) {
-                                          star->SetActive(false);
-                                      }
-                                      if (auto v = weakView.lock()) {
-                                          v->UpdateStars();
-                                      }
-                                  });
+            Platform::Tweens::Move(picture->GetTransform(), view->IncreaseStar(), FLY_SECONDS)
+                ->OnComplete([self, weakView] {
+                    if (SceneObject* star = self.Get()) {
+                        star->SetActive(false);
+                    }
+                    if (auto v = weakView.lock()) {
+                        v->UpdateStars();
+                    }
+                });
         } else {
             GameObject().SetActive(false);
         }

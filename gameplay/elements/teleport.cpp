@@ -2,20 +2,30 @@
 
 #include "framework/services/container.h"
 #include "gameplay/elements/teleports_holder.h"
-#include "gameplay/helpers/tween.h"
-#include "gameplay/slimes/figure_animation.h"
 #include "gameplay/slimes/slime.h"
 #include "gameplay/sound/game_sounds.h"
+#include "platform/animation/skeleton_animation.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/tween.h"
 
 namespace Oozeway::Logic::GameField {
 
 using Framekit::Services::Container;
-using Helpers::Tweens;
 using Platform::Ref;
 using Platform::SceneObject;
+using Platform::Tweens;
 using Sound::GameSound;
 using Sound::GameSounds;
+
+namespace {
+
+/// One whole turn of the slime, linearly, over a teleport's half pass.
+void Spin(Platform::Transform& slime) {
+    Tweens::LocalRotate(slime, {0, 0, -360}, Teleport::SPIN_SECONDS, Platform::RotateMode::FullAngle)
+        ->SetEase(Platform::Ease::Linear);
+}
+
+} // namespace
 
 void Teleport::LinkTeleport(Teleport* teleport) {
     linkedTeleport = Ref<Teleport>(teleport);
@@ -31,8 +41,12 @@ void Teleport::OnEnable() {
 void Teleport::Start() {
     GetTransform().SetSiblingIndex(2);
     if (SceneObject* f = figure.Get()) {
-        if (auto* animation = f->GetComponent<Slimes::IFigureAnimation>()) {
-            animation->TintSlots(teleportColor, LIGHT_SLOT);
+        if (auto* animation = f->GetComponent<Platform::SkeletonAnimation>()) {
+            for (Platform::Slot& slot : animation->GetSkeleton().Slots()) {
+                if (slot.Name() != LIGHT_SLOT) {
+                    slot.SetColor(teleportColor);
+                }
+            }
         }
     }
 }
@@ -56,10 +70,10 @@ void Teleport::OnEnter(SceneObject& other) {
     Platform::Transform& t = slime->GetTransform();
     t.SetPosition(GetTransform().Position());
     slime->SetIsPausedOnMove(true);
-    Tweens::RotateZ(t, -360, SPIN_SECONDS, {}, Helpers::Ease::Linear);
+    Spin(t);
     Ref<Slimes::Slime> slimeRef(slime);
     Ref<Teleport> self(this);
-    Tweens::Scale(t, {0, 0, 0}, SPIN_SECONDS, [slimeRef, self] {
+    Tweens::Scale(t, {0, 0, 0}, SPIN_SECONDS)->OnComplete([slimeRef, self] {
         Slimes::Slime* s = slimeRef.Get();
         Teleport* entry = self.Get();
         Teleport* partner = entry ? entry->linkedTeleport.Get() : nullptr;
@@ -83,10 +97,10 @@ void Teleport::OnExit(SceneObject& other) {
         return;
     }
     Platform::Transform& t = slime->GetTransform();
-    Tweens::RotateZ(t, -360, SPIN_SECONDS, {}, Helpers::Ease::Linear);
+    Spin(t);
     Ref<Slimes::Slime> slimeRef(slime);
     Ref<Teleport> self(this);
-    Tweens::Scale(t, {1, 1, 1}, SPIN_SECONDS, [slimeRef, self] {
+    Tweens::Scale(t, {1, 1, 1}, SPIN_SECONDS)->OnComplete([slimeRef, self] {
         Slimes::Slime* s = slimeRef.Get();
         if (!s) {
             return;

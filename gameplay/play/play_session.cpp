@@ -1,9 +1,9 @@
 #include "gameplay/play/play_session.h"
 
-#include "gameplay/helpers/tween.h"
 #include "gameplay/slimes/islime.h"
 #include "platform/core/log.h"
 #include "platform/scene/time.h"
+#include "platform/tween/tween.h"
 
 #include <cctype>
 #include <charconv>
@@ -172,7 +172,7 @@ bool PlaySession::Settled() const {
             return false;
         }
     }
-    return Helpers::Tweens::Running() == 0;
+    return Platform::Tweens::ActiveCount() == 0;
 }
 
 bool PlaySession::Ended() const {

@@ -54,9 +54,9 @@ void Slime::OnDisable() {
     UnsubscribeAnimation();
 }
 
-IFigureAnimation* Slime::Animation() const {
+Platform::SkeletonAnimation* Slime::Animation() const {
     SceneObject* f = figure.Get();
-    return f ? f->GetComponent<IFigureAnimation>() : nullptr;
+    return f ? f->GetComponent<Platform::SkeletonAnimation>() : nullptr;
 }
 
 IThoughtBubble* Slime::ThoughtBubble() const {
@@ -70,30 +70,28 @@ void Slime::SetFigureScale(const Vector3& scale) {
 }
 
 void Slime::SubscribeAnimation() {
-    if (IFigureAnimation* animation = Animation(); animation && !animationSubscribed) {
-        animation->AnimationComplete() +=
-            Delegate<void(const std::string&)>(this, &Slime::OnAnimationComplete);
+    if (Platform::SkeletonAnimation* animation = Animation(); animation && !animationSubscribed) {
+        animation->Complete += Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete);
         animationSubscribed = true;
     }
 }
 
 void Slime::UnsubscribeAnimation() {
-    if (IFigureAnimation* animation = Animation(); animation && animationSubscribed) {
-        animation->AnimationComplete() -=
-            Delegate<void(const std::string&)>(this, &Slime::OnAnimationComplete);
+    if (Platform::SkeletonAnimation* animation = Animation(); animation && animationSubscribed) {
+        animation->Complete -= Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete);
     }
     animationSubscribed = false;
 }
 
 void Slime::ToState(States state, bool loop) {
     delayedCall.Dispose();
-    if (IFigureAnimation* animation = Animation()) {
+    if (Platform::SkeletonAnimation* animation = Animation()) {
         animation->ClearTracks();
-        animation->PlayAnimation(Platform::EnumToString(state), loop);
+        animation->SetAnimation(0, std::string(Platform::EnumToString(state)), loop);
     }
 }
 
-void Slime::OnAnimationComplete(const std::string&) {
+void Slime::OnAnimationComplete(const Platform::TrackEntry&) {
     Platform::Ref<Slime> self(this);
     delayedCall = GameObject().GetEngine().GetScheduler().Schedule(
         Platform::Random::Range(0.0f, MAX_ANIMATION_DELAY), [self] {
@@ -156,8 +154,8 @@ Platform::Routine Slime::MoveRoutine(Vector2 moveDirection, std::uint64_t genera
     SubscribeTrigger();
     moveTimer = 0;
     if (direction.y == 0) {
-        if (IFigureAnimation* animation = Animation()) {
-            animation->SetMirrored(direction.x > 0);
+        if (Platform::SkeletonAnimation* animation = Animation()) {
+            animation->GetSkeleton().SetScaleX(direction.x > 0 ? -1.0f : 1.0f);
         }
     }
     co_await Platform::WaitForNextFrame{};

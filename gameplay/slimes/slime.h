@@ -3,8 +3,9 @@
 #include "framework/additions/collider_trigger2d.h"
 #include "framework/view/viewer_interfaces.h"
 #include "gameplay/field/placeable.h"
-#include "gameplay/slimes/figure_animation.h"
 #include "gameplay/slimes/islime.h"
+#include "gameplay/slimes/thought_bubble.h"
+#include "platform/animation/skeleton_animation.h"
 #include "platform/core/enum_names.h"
 #include "platform/physics/collider2d.h"
 #include "platform/scene/scheduler.h"
@@ -30,7 +31,8 @@ public:
     SlimeColor color = SlimeColor::Green;
     Platform::Ref<Framekit::Additions::ColliderTrigger2D> trigger;
     Platform::Ref<Platform::Collider2D> slimeCollider;
-    /// The object drawn for the slime; squashed and stretched while moving.
+    /// The object drawn for the slime (with its skeletal animation, if any); squashed and stretched
+    /// while moving.
     Platform::Ref<Platform::SceneObject> figure;
     Platform::Vector3 motionScale{1.1f, 0.8f, 1.0f};
     Platform::Vector3 originalScale{1, 1, 1};
@@ -85,11 +87,11 @@ private:
     void SubscribeTrigger();
     void UnsubscribeTrigger();
     void ToState(States state, bool loop);
-    void OnAnimationComplete(const std::string& name);
+    void OnAnimationComplete(const Platform::TrackEntry& entry);
     void SubscribeAnimation();
     void UnsubscribeAnimation();
     void SetFigureScale(const Platform::Vector3& scale);
-    IFigureAnimation* Animation() const;
+    Platform::SkeletonAnimation* Animation() const;
     IThoughtBubble* ThoughtBubble() const;
 
     Platform::Event<Platform::Vector3> moveStart;

@@ -10,6 +10,7 @@
 #include "gameplay/elements/trap.h"
 #include "gameplay/slimes/slime.h"
 #include "gameplay/slimes/slime_destroyer.h"
+#include "platform/animation/skeleton_animation.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/image.h"
 #include "platform/scene/engine.h"
@@ -68,14 +69,14 @@ CircleCollider2D& Circle(SceneObject& object, float radius) {
 }
 
 template <class TSlime>
-void BuildSlime(SceneObject& root, SlimeColor color, const std::string& sprite) {
+void BuildSlime(SceneObject& root, SlimeColor color, const std::string& skeleton) {
     LayOutAsItem(root);
     root.SetLayer(OBSTACLE_LAYER);
     Circle(root, FieldTemplates::SLIME_RADIUS);
     root.AddComponent<Platform::Rigidbody2D>().SetBodyType(Platform::RigidbodyType2D::Kinematic);
     root.AddComponent<ColliderTrigger2D>();
     SceneObject& figure = Child(root, "figure");
-    figure.AddComponent<Image>(sprite);
+    figure.AddComponent<Platform::SkeletonAnimation>(skeleton);
     auto& slime = root.AddComponent<TSlime>();
     slime.color = color;
     slime.figure = Platform::Ref<SceneObject>(figure);
@@ -123,7 +124,9 @@ TElement& BuildPassable(SceneObject& root, float radius, const std::string& spri
     LayOutAsItem(root);
     Circle(root, radius);
     root.AddComponent<ColliderTrigger2D>();
-    root.AddComponent<Image>(sprite);
+    if (!sprite.empty()) {
+        root.AddComponent<Image>(sprite);
+    }
     return root.AddComponent<TElement>();
 }
 
@@ -156,14 +159,14 @@ std::string FieldTemplates::DestroyableObstaclePath(int lives) {
 
 void FieldTemplates::Register(Platform::Resources& resources) {
     for (SlimeColor color : SWEET_COLORS) {
-        std::string sprite = "Slime/" + Lower(Platform::EnumToString(color));
-        resources.RegisterTemplate(SlimePath(color), [color, sprite](SceneObject& root) {
-            BuildSlime<Slimes::Slime>(root, color, sprite);
+        std::string skeleton = "slime_" + Lower(Platform::EnumToString(color));
+        resources.RegisterTemplate(SlimePath(color), [color, skeleton](SceneObject& root) {
+            BuildSlime<Slimes::Slime>(root, color, skeleton);
         });
         resources.RegisterTemplate(ExitPath(color), [color](SceneObject& root) { BuildExit(root, color); });
     }
     resources.RegisterTemplate(SlimePath(SlimeColor::Destroyer), [](SceneObject& root) {
-        BuildSlime<Slimes::SlimeDestroyer>(root, SlimeColor::Destroyer, "Slime/destroyer");
+        BuildSlime<Slimes::SlimeDestroyer>(root, SlimeColor::Destroyer, "slime_destroyer");
     });
     resources.RegisterTemplate("FieldElements/Obstacle", BuildObstacle);
     for (int lives = 1; lives <= 3; ++lives) {
@@ -178,12 +181,15 @@ void FieldTemplates::Register(Platform::Resources& resources) {
         BuildPassable<BlackHole>(root, 30, "BlackHole/hole");
     });
     for (const TeleportKind& kind : TELEPORTS) {
-        std::string sprite = "Teleport/" + Lower(kind.name);
         Platform::Color color = kind.color;
-        resources.RegisterTemplate(fmt::format("FieldElements/Teleport/{0}", kind.name),
-                                   [sprite, color](SceneObject& root) {
-                                       BuildPassable<Teleport>(root, 30, sprite).teleportColor = color;
-                                   });
+        resources.RegisterTemplate(
+            fmt::format("FieldElements/Teleport/{0}", kind.name), [color](SceneObject& root) {
+                auto& teleport = BuildPassable<Teleport>(root, 30, "");
+                teleport.teleportColor = color;
+                SceneObject& figure = Child(root, "figure");
+                figure.AddComponent<Platform::SkeletonAnimation>("teleport").SetAnimation(0, "idle", true);
+                teleport.figure = Platform::Ref<SceneObject>(figure);
+            });
     }
 }
 
