@@ -1,0 +1,302 @@
+#include "tools/solver/solver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace Oozeway::Tools::Solver {
+
+namespace {
+
+constexpr std::uint32_t NO_PARENT = UINT32_MAX;
+
+struct Node {
+    State state;
+    PackedState key;
+    std::uint64_t count;
+    std::uint32_t parent;
+    std::uint16_t depth;
+    std::uint16_t steps;
+    std::uint8_t slime;
+    Direction direction;
+    bool goal;
+};
+
+std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Open addressing over node indexes: the nodes hold the keys, so a slot costs four bytes.
+class VisitedTable {
+public:
+    explicit VisitedTable(const std::vector<Node>& nodes) : nodes(nodes), slots(1024, EMPTY) {}
+
+    /// The index of the node with that key, or EMPTY.
+    std::uint32_t Find(const PackedState& key) const {
+        for (std::size_t slot = Slot(key);; slot = (slot + 1) & (slots.size() - 1)) {
+            const std::uint32_t index = slots[slot];
+            if (index == EMPTY || nodes[index].key == key) {
+                return index;
+            }
+        }
+    }
+
+    void Insert(std::uint32_t index) {
+        if ((used + 1) * 2 > slots.size()) {
+            Grow();
+        }
+        Place(index);
+        ++used;
+    }
+
+    static constexpr std::uint32_t EMPTY = UINT32_MAX;
+
+private:
+    std::size_t Slot(const PackedState& key) const {
+        return Mix(key.low ^ Mix(key.high)) & (slots.size() - 1);
+    }
+    void Place(std::uint32_t index) {
+        std::size_t slot = Slot(nodes[index].key);
+        while (slots[slot] != EMPTY) {
+            slot = (slot + 1) & (slots.size() - 1);
+        }
+        slots[slot] = index;
+    }
+    void Grow() {
+        std::vector<std::uint32_t> old(slots.size() * 2, EMPTY);
+        old.swap(slots);
+        for (std::uint32_t index : old) {
+            if (index != EMPTY) {
+                Place(index);
+            }
+        }
+    }
+
+    const std::vector<Node>& nodes;
+    std::vector<std::uint32_t> slots;
+    std::size_t used = 0;
+};
+
+} // namespace
+
+SearchResult Search(const Board& board, const SearchOptions& options) {
+    SearchResult result;
+    const bool withStars = options.starsNeeded > 0;
+    const std::int32_t limit = board.StepLimit();
+    std::vector<Node> nodes;
+    nodes.reserve(4096);
+    VisitedTable visited(nodes);
+
+    const State initial = board.InitialState();
+    nodes.push_back(
+        {initial, board.Pack(initial, withStars, 0), 1, NO_PARENT, 0, 0, 0, Direction::Up, false});
+    visited.Insert(0);
+
+    std::int32_t goalDepth = -1;
+    const auto slimeCount = static_cast<std::int32_t>(board.Slimes().size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (goalDepth >= 0 && nodes[i].depth >= goalDepth) {
+            break;
+        }
+        if (nodes.size() >= options.maxStates) {
+            result.gaveUp = true;
+            break;
+        }
+        const State state = nodes[i].state;
+        const std::uint16_t depth = nodes[i].depth;
+        const std::int32_t steps = nodes[i].steps;
+        const std::uint64_t count = nodes[i].count;
+        for (std::int32_t slime = 0; slime < slimeCount; ++slime) {
+            if (board.Released(state, slime)) {
+                continue;
+            }
+            for (Direction direction : DIRECTIONS) {
+                const MoveOutcome outcome = board.Apply(state, slime, direction);
+                if (outcome.end == MoveEnd::Endless) {
+                    ++result.endlessSwipes;
+                    continue;
+                }
+                if (outcome.end == MoveEnd::Unsettled) {
+                    ++result.unsettledSwipes;
+                    continue;
+                }
+                if (!outcome.Playable(state)) {
+                    continue;
+                }
+                const std::int32_t newSteps = steps + outcome.steps;
+                const bool won = board.Won(outcome.after);
+                if (limit > 0 && (newSteps > limit || (!won && newSteps >= limit))) {
+                    continue;
+                }
+                const bool goal = won && board.StarsCollected(outcome.after) >= options.starsNeeded;
+                if (won && !goal) {
+                    continue;
+                }
+                const PackedState key = board.Pack(outcome.after, withStars, limit > 0 ? newSteps : 0);
+                const std::uint32_t found = visited.Find(key);
+                if (found == VisitedTable::EMPTY) {
+                    nodes.push_back({outcome.after, key, count, static_cast<std::uint32_t>(i),
+                                     static_cast<std::uint16_t>(depth + 1),
+                                     static_cast<std::uint16_t>(std::min(newSteps, 65535)),
+                                     static_cast<std::uint8_t>(slime), direction, goal});
+                    visited.Insert(static_cast<std::uint32_t>(nodes.size() - 1));
+                    if (goal && goalDepth < 0) {
+                        goalDepth = depth + 1;
+                    }
+                } else if (nodes[found].depth == depth + 1) {
+                    nodes[found].count = std::min(options.countCap, nodes[found].count + count);
+                }
+            }
+        }
+    }
+    result.states = nodes.size();
+    if (goalDepth < 0) {
+        return result;
+    }
+    std::uint32_t first = NO_PARENT;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].goal) {
+            if (first == NO_PARENT) {
+                first = static_cast<std::uint32_t>(i);
+            }
+            result.solutions = std::min(options.countCap, result.solutions + nodes[i].count);
+        }
+    }
+    result.solutionsCapped = result.solutions >= options.countCap;
+    result.solved = true;
+    result.gaveUp = false;
+    result.moves = goalDepth;
+    result.steps = nodes[first].steps;
+    for (std::uint32_t at = first; nodes[at].parent != NO_PARENT; at = nodes[at].parent) {
+        result.solution.push_back({nodes[at].slime, nodes[at].direction});
+    }
+    std::reverse(result.solution.begin(), result.solution.end());
+    return result;
+}
+
+Platform::Result<std::vector<State>> Replay(const Board& board, const std::vector<Move>& moves) {
+    std::vector<State> states{board.InitialState()};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const State& state = states.back();
+        const Move& move = moves[i];
+        if (move.slime < 0 || move.slime >= static_cast<std::int32_t>(board.Slimes().size())) {
+            return Platform::Error{fmt::format("move {}: no slime {}", i + 1, move.slime)};
+        }
+        if (board.Released(state, move.slime)) {
+            return Platform::Error{fmt::format("move {}: the {} slime is already released", i + 1,
+                                               Platform::EnumToString(board.Slimes()[move.slime].color))};
+        }
+        const MoveOutcome outcome = board.Apply(state, move.slime, move.direction);
+        if (!outcome.Playable(state)) {
+            return Platform::Error{fmt::format("move {}: the swipe {} ends with {}", i + 1,
+                                               Platform::EnumToString(move.direction),
+                                               outcome.after == state ? std::string_view("no change")
+                                                                      : Platform::EnumToString(outcome.end))};
+        }
+        states.push_back(outcome.after);
+    }
+    return states;
+}
+
+std::string FormatSwipes(const Board& board, const std::vector<Move>& moves) {
+    std::string text;
+    State state = board.InitialState();
+    for (const Move& move : moves) {
+        const Helpers::IntVector2 cell = Board::CellPosition(state.slimeCell[move.slime]);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += fmt::format("{},{}:{}", cell.x, cell.y, DirectionLetter(move.direction));
+        state = board.Apply(state, move.slime, move.direction).after;
+    }
+    return text;
+}
+
+Platform::Result<std::vector<Move>> ParseSwipes(const Board& board, std::string_view text) {
+    std::vector<Move> moves;
+    State state = board.InitialState();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view swipe = text.substr(at, end - at);
+        at = end;
+        int x = 0;
+        int y = 0;
+        const char* p = swipe.data();
+        const char* last = swipe.data() + swipe.size();
+        auto rx = std::from_chars(p, last, x);
+        if (rx.ec != std::errc() || rx.ptr == last || *rx.ptr != ',') {
+            return Platform::Error{fmt::format("'{}' is not a swipe x,y:D", swipe)};
+        }
+        auto ry = std::from_chars(rx.ptr + 1, last, y);
+        if (ry.ec != std::errc() || last - ry.ptr != 2 || ry.ptr[0] != ':') {
+            return Platform::Error{fmt::format("'{}' is not a swipe x,y:D", swipe)};
+        }
+        std::optional<Direction> direction;
+        for (Direction d : DIRECTIONS) {
+            if (DirectionLetter(d) == ry.ptr[1]) {
+                direction = d;
+            }
+        }
+        if (!direction) {
+            return Platform::Error{fmt::format("'{}': the direction is one of U D L R", swipe)};
+        }
+        std::int32_t slime = -1;
+        for (std::size_t i = 0; i < board.Slimes().size(); ++i) {
+            if (x >= 0 && x < FIELD_WIDTH && y >= 0 && y < FIELD_HEIGHT &&
+                state.slimeCell[i] == Board::CellIndex({x, y})) {
+                slime = static_cast<std::int32_t>(i);
+            }
+        }
+        if (slime < 0) {
+            return Platform::Error{fmt::format("'{}': no slime stands on ({}, {})", swipe, x, y)};
+        }
+        moves.push_back({slime, *direction});
+        state = board.Apply(state, slime, *direction).after;
+    }
+    return moves;
+}
+
+double SlideSeconds(std::int32_t cells) {
+    constexpr double SPEED = 1500.0;
+    constexpr double ACCELERATION_SECONDS = 0.5;
+    // Distance covered while accelerating: the integral of SPEED·√(2t) over the first half second.
+    const double accelerationDistance =
+        SPEED * std::sqrt(2.0) * (2.0 / 3.0) * std::pow(ACCELERATION_SECONDS, 1.5);
+    const double distance = CELL_SIZE * cells;
+    if (distance <= accelerationDistance) {
+        return std::pow(distance / (SPEED * std::sqrt(2.0) * (2.0 / 3.0)), 2.0 / 3.0);
+    }
+    return ACCELERATION_SECONDS + (distance - accelerationDistance) / SPEED;
+}
+
+double PlaySeconds(const Board& board, const std::vector<Move>& moves) {
+    double seconds = 0;
+    State state = board.InitialState();
+    for (const Move& move : moves) {
+        const MoveOutcome outcome = board.Apply(state, move.slime, move.direction);
+        seconds += SlideSeconds(outcome.cellsTravelled) + TELEPORT_PASS_SECONDS * outcome.teleportPasses;
+        state = outcome.after;
+    }
+    return seconds;
+}
+
+bool FitsTimeLimit(const Board& board, const std::vector<Move>& moves) {
+    if (board.TimeLimit() <= 0) {
+        return true;
+    }
+    return board.TimeLimit() >=
+           PlaySeconds(board, moves) + THINKING_SECONDS_PER_MOVE * static_cast<double>(moves.size());
+}
+
+} // namespace Oozeway::Tools::Solver
