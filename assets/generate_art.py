@@ -307,8 +307,21 @@ def backgrounds():
     write("Field/board", 660, 740,
           f'<rect x="4" y="4" width="652" height="732" rx="36" fill="#f3e9ff" stroke="{OUTLINE}" stroke-width="6"/>\n'
           f'<rect x="18" y="18" width="624" height="704" rx="26" fill="#e4d4fb"/>')
-    write("Field/cell_light", 80, 80, '<rect x="1" y="1" width="78" height="78" rx="10" fill="#f7f0ff"/>')
-    write("Field/cell_dark", 80, 80, '<rect x="1" y="1" width="78" height="78" rx="10" fill="#ecdfff"/>')
+    # Cells are opaque squares (the board's colour in the corners), so drawing them needs no blending.
+    write("Field/cell_light", 80, 80, '<rect x="0" y="0" width="80" height="80" fill="#e4d4fb"/>'
+          '<rect x="1" y="1" width="78" height="78" rx="10" fill="#f7f0ff"/>')
+    write("Field/cell_dark", 80, 80, '<rect x="0" y="0" width="80" height="80" fill="#e4d4fb"/>'
+          '<rect x="1" y="1" width="78" height="78" rx="10" fill="#ecdfff"/>')
+    # The level background with the board in place (board centre at 360, 610 seen from below, 700 x 780),
+    # one opaque picture, so the level scene's largest layers are plain copies.
+    defs = lin("g", "#5a3d8f", "#2e1f52")
+    body = '<rect x="0" y="0" width="720" height="1280" fill="url(#g)"/>\n'
+    for x, y, r in ((80, 120, 4), (640, 200, 3), (360, 90, 5), (200, 1180, 4), (600, 1150, 3), (500, 60, 3)):
+        body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.35"/>\n'
+    top = 1280 - 610 - 390
+    body += (f'<rect x="14" y="{top + 4}" width="692" height="772" rx="40" fill="#f3e9ff" stroke="{OUTLINE}" stroke-width="6"/>\n'
+             f'<rect x="30" y="{top + 20}" width="660" height="740" rx="28" fill="#e4d4fb"/>')
+    write("Background/level", 720, 1280, body, defs)
 
 
 def ui():

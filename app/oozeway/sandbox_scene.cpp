@@ -54,8 +54,7 @@ Text& Label(Engine& engine, Transform& parent, const std::string& text, Vector2 
 
 /// The field: a board of 8 × 9 cells of 80 units and one element of every kind on it.
 void BuildField(Engine& engine, Transform& canvas) {
-    Picture(engine, canvas, "Background/field", {360, 640}, {720, 1280});
-    Picture(engine, canvas, "Field/board", {360, 610}, {700, 780});
+    Picture(engine, canvas, "Background/level", {360, 640}, {720, 1280});
     SceneObject& grid = Box(engine, canvas, "Grid", {40 + 320, 250 + 360}, {640, 720});
     Transform& g = grid.GetTransform();
     for (int y = 0; y < 9; ++y) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace Platform {
@@ -53,6 +54,7 @@ struct Renderer::Impl : DrawContext {
         int width = 0;
         int height = 0;
         std::int64_t lastUsed = 0;
+        bool opaque = false;
     };
     std::unordered_map<std::string, CachedTexture> sprites;
     std::unordered_map<std::string, CachedTexture> texts;
@@ -117,7 +119,8 @@ struct Renderer::Impl : DrawContext {
     }
 
     /// Places a texture over the quad `local` of `world`, keeping rotation and mirroring.
-    void Blit(SDL_Texture* texture, const Matrix4& world, const Rect& local, Color tint) {
+    void Blit(SDL_Texture* texture, const Matrix4& world, const Rect& local, Color tint,
+              bool opaque = false) {
         Point p00 = Map(world, local.x, local.y);
         Point p10 = Map(world, local.x + local.width, local.y);
         Point p01 = Map(world, local.x, local.y + local.height);
@@ -147,11 +150,37 @@ struct Renderer::Impl : DrawContext {
         }
         SDL_SetTextureColorMod(texture, Color::Byte(tint.r), Color::Byte(tint.g), Color::Byte(tint.b));
         SDL_SetTextureAlphaMod(texture, Color::Byte(tint.a));
+        // An opaque picture drawn upright and untranslucent needs no blending: a plain copy is much faster.
+        bool plain = opaque && Color::Byte(tint.a) == 255 && angle == 0;
+        SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (angle == 0 && flip == SDL_FLIP_NONE) {
             SDL_RenderCopy(renderer, texture, nullptr, &dst);
         } else {
             SDL_RenderCopyEx(renderer, texture, nullptr, &dst, angle, nullptr, flip);
         }
+    }
+
+    /// A texture in the layout the software blitters handle fastest; fully opaque pictures skip blending.
+    SDL_Texture* MakeTexture(SDL_Surface* source, bool& opaque) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!converted) {
+            return nullptr;
+        }
+        opaque = true;
+        for (int y = 0; y < converted->h && opaque; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * converted->pitch);
+            for (int x = 0; x < converted->w; ++x) {
+                if ((row[x] >> 24) != 0xff) {
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+        SDL_FreeSurface(converted);
+        return texture;
     }
 
     /// Each problem is reported once per process, not once per frame.
@@ -162,8 +191,29 @@ struct Renderer::Impl : DrawContext {
         }
     }
 
+    struct SpriteFileInfo {
+        std::optional<std::string> file;
+        std::optional<Vector2> svgSize;
+    };
+    std::unordered_map<std::string, SpriteFileInfo> files;
+
+    /// The file behind a sprite path, looked up once per renderer (the disk is not asked every frame).
+    const SpriteFileInfo& FileOf(const std::string& path) {
+        auto it = files.find(path);
+        if (it == files.end()) {
+            SpriteFileInfo info;
+            info.file = Assets::SpriteFile(path);
+            if (info.file && info.file->ends_with(".svg")) {
+                info.svgSize = Assets::SvgSize(*info.file);
+            }
+            it = files.emplace(path, std::move(info)).first;
+        }
+        return it->second;
+    }
+
     CachedTexture* SpriteTexture(const std::string& path, float width, float height) {
-        auto file = Assets::SpriteFile(path);
+        const SpriteFileInfo& info = FileOf(path);
+        const auto& file = info.file;
         if (!file) {
             ReportMissing(fmt::format("Renderer: no sprite file for '{0}'.", path));
             return nullptr;
@@ -179,7 +229,7 @@ struct Renderer::Impl : DrawContext {
                 // Rasterise so that the picture covers the drawn size, then scale it onto the quad.
                 SDL_RWops* rw = SDL_RWFromFile(file->c_str(), "rb");
                 if (rw) {
-                    auto declared = Assets::SvgSize(*file).value_or(Vector2{100, 100});
+                    auto declared = info.svgSize.value_or(Vector2{100, 100});
                     float k =
                         std::max(static_cast<float>(w) / declared.x, static_cast<float>(h) / declared.y);
                     int rw_ = std::max(1, static_cast<int>(std::ceil(declared.x * k - 0.01f)));
@@ -195,7 +245,7 @@ struct Renderer::Impl : DrawContext {
                 return nullptr;
             }
             CachedTexture cached;
-            cached.texture = SDL_CreateTextureFromSurface(renderer, loaded);
+            cached.texture = MakeTexture(loaded, cached.opaque);
             cached.width = loaded->w;
             cached.height = loaded->h;
             SDL_FreeSurface(loaded);
@@ -214,8 +264,8 @@ struct Renderer::Impl : DrawContext {
                 bool preserveAspect) override {
         Rect quad = local;
         if (preserveAspect) {
-            if (auto file = Assets::SpriteFile(path); file && file->ends_with(".svg")) {
-                if (auto size = Assets::SvgSize(*file); size && size->x > 0 && size->y > 0) {
+            if (const SpriteFileInfo& info = FileOf(path); info.svgSize) {
+                if (auto size = info.svgSize; size->x > 0 && size->y > 0) {
                     float k = std::min(local.width / size->x, local.height / size->y);
                     Vector2 fitted = *size * k;
                     quad = {local.x + (local.width - fitted.x) / 2, local.y + (local.height - fitted.y) / 2,
@@ -232,7 +282,7 @@ struct Renderer::Impl : DrawContext {
             return;
         }
         if (CachedTexture* t = SpriteTexture(path, width, height)) {
-            Blit(t->texture, world, quad, tint);
+            Blit(t->texture, world, quad, tint, t->opaque);
         }
     }
 
@@ -337,7 +387,8 @@ struct Renderer::Impl : DrawContext {
                 return;
             }
             CachedTexture cached;
-            cached.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            bool opaque = false;
+            cached.texture = MakeTexture(surface, opaque);
             cached.width = surface->w;
             cached.height = surface->h;
             SDL_FreeSurface(surface);
