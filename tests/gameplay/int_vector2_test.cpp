@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
-
 #include "gameplay/helpers/int_vector2.h"
 #include "gameplay/slimes/slime_color.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
 
 using Oozeway::Helpers::IntVector2;
 using Oozeway::Logic::Slimes::SlimeColor;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/services/container.h"
+#include "gameplay/field/field_border.h"
 #include "gameplay/level_data/level_picture.h"
 #include "gameplay/play/play_session.h"
 #include "gameplay/slimes/slime.h"
+#include "gameplay/templates/field_templates.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 
@@ -53,6 +55,40 @@ struct LevelTest : ::testing::Test {
     }
 
     void Swipe(int x, int y, Platform::Vector2 direction) { session->Swipe({x, y}, direction); }
+};
+
+/// A bare field root with the element templates and the border wall, without a level controller: for
+/// what slimes and elements do on their own. One physics step per frame.
+struct FieldSceneTest : ::testing::Test {
+    Platform::LogCapture log;
+    Platform::HeadlessHost host{0.02};
+    Platform::Engine& engine = host.GetEngine();
+    Platform::SceneObject& root = MakeRoot();
+
+    void TearDown() override { Framekit::Services::Container::Clear(); }
+
+    Platform::SceneObject& MakeRoot() {
+        Logic::GameField::FieldTemplates::Register(engine.GetResources());
+        Platform::SceneObject& field = engine.CreateObject("Field");
+        Logic::GameField::FieldBorder::Build(field, 8, 9);
+        return field;
+    }
+    /// A copy of a template standing on cell (x, y).
+    Platform::SceneObject& Spawn(const std::string& path, int x, int y) {
+        Platform::SceneObject* copy = Platform::Resources::Instantiate(path, &root.GetTransform());
+        EXPECT_NE(copy, nullptr) << path;
+        copy->GetTransform().SetAnchoredPosition(
+            {80.0f * static_cast<float>(x) + 40, 80.0f * static_cast<float>(y) + 40});
+        return *copy;
+    }
+    template <class T>
+    T& SpawnAs(const std::string& path, int x, int y) {
+        return *Spawn(path, x, y).GetComponent<T>();
+    }
+    static Helpers::IntVector2 CellUnder(const Platform::SceneObject& object) {
+        Platform::Vector3 p = object.GetTransform().Position();
+        return {static_cast<int>(p.x / 80), static_cast<int>(p.y / 80)};
+    }
 };
 
 inline constexpr Platform::Vector2 Up{0, 1};
