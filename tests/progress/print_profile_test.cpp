@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -26,8 +27,8 @@ struct PrintProfileTest : ProgressTest {
         if (!build || !std::filesystem::exists(executable)) {
             return run;
         }
-        std::string command =
-            "'" + executable.string() + "' --data-dir '" + dataDir.string() + "' --print-profile 2>/dev/null";
+        std::string command = fmt::format("'{0}' --data-dir '{1}' --print-profile 2>/dev/null",
+                                          executable.string(), dataDir.string());
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {
             return run;
