@@ -17,21 +17,27 @@
 namespace Oozeway::Testing {
 
 /// A level drawn as a picture (see LevelPicture), played headless through swipes and real physics.
+/// Every Load starts a fresh engine, so one test may play several levels.
 struct LevelTest : ::testing::Test {
     Platform::LogCapture log;
-    Platform::HeadlessHost host{1.0 / 60.0};
+    std::unique_ptr<Platform::HeadlessHost> engineHost;
     std::unique_ptr<Play::PlaySession> session;
 
     void TearDown() override {
         session.reset();
+        engineHost.reset();
         Framekit::Services::Container::Clear();
     }
 
+    Platform::HeadlessHost& host() { return *engineHost; }
+
     Play::PlaySession& Load(std::string_view picture, int steps = 0, float time = 0,
                             Play::StarCounting counting = Play::StarCounting::Multiplier) {
+        TearDown();
+        engineHost = std::make_unique<Platform::HeadlessHost>(1.0 / 60.0);
         auto data = ::Logic::LevelGeneration::LevelPicture::Parse(picture, steps, time);
         EXPECT_TRUE(data.Ok()) << (data.Ok() ? "" : data.ErrorMessage());
-        session = std::make_unique<Play::PlaySession>(host, data.Value(), counting);
+        session = std::make_unique<Play::PlaySession>(*engineHost, data.Value(), counting);
         EXPECT_TRUE(session->Scene().Ready());
         return *session;
     }
