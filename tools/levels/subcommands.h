@@ -32,7 +32,34 @@ inline constexpr std::string_view MINDEPTH_USAGE =
     "\n"
     "Prints the fewest slide moves from the start to the exit, or 2147483647 when none is found.\n";
 
+inline constexpr std::string_view SOLVE_USAGE =
+    "usage: oozeway-levels solve FILE [--cap N] [--max-states N]\n"
+    "\n"
+    "  FILE          a designed level file (Level<N>.json)\n"
+    "  --cap         count optimal solutions up to N, 1 to 1000000000 (default 1000)\n"
+    "  --max-states  give up after storing N states, 1000 to 100000000 (default 4000000)\n"
+    "\n"
+    "Prints the fewest swipes that win within the level's step limit, one such solution as the play\n"
+    "command's swipes (\"x,y:D ...\", D one of U D L R), whether all stars can be collected within the\n"
+    "limits and the fewest swipes that do, the states explored and the time taken. Exits with 1 when the\n"
+    "file is unreadable or the level cannot be won.\n";
+
+inline constexpr std::string_view CERTIFY_USAGE =
+    "usage: oozeway-levels certify DIR [--out FILE | --check] [--cap N]\n"
+    "\n"
+    "  DIR      a folder of level files Level1.json ... LevelN.json (numbered from 1 without gaps)\n"
+    "  --out    where to write the certificates (default DIR/certificates.json)\n"
+    "  --check  write nothing; fail unless DIR/certificates.json already holds exactly these certificates\n"
+    "  --cap    count optimal solutions up to N (default 1000)\n"
+    "\n"
+    "Solves every level and writes one certificate per level: optimal moves, moves for three stars, the\n"
+    "number of optimal solutions (up to the cap), step and time limits, elements used. Exits with 1 when a\n"
+    "file is malformed, a level cannot be won or its three stars are out of reach within its limits, or a\n"
+    "swipe in it never settles.\n";
+
 int RunGenerate(std::span<const std::string> args, Streams streams);
 int RunMindepth(std::span<const std::string> args, Streams streams);
+int RunSolve(std::span<const std::string> args, Streams streams);
+int RunCertify(std::span<const std::string> args, Streams streams);
 
 } // namespace Oozeway::Tools::Levels

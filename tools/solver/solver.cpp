@@ -101,7 +101,7 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
     std::int32_t goalDepth = -1;
     const auto slimeCount = static_cast<std::int32_t>(board.Slimes().size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (goalDepth >= 0 && nodes[i].depth >= goalDepth) {
+        if (!options.exhaustive && goalDepth >= 0 && nodes[i].depth >= goalDepth) {
             break;
         }
         if (nodes.size() >= options.maxStates) {
@@ -161,7 +161,7 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
     }
     std::uint32_t first = NO_PARENT;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].goal) {
+        if (nodes[i].goal && nodes[i].depth == goalDepth) {
             if (first == NO_PARENT) {
                 first = static_cast<std::uint32_t>(i);
             }
@@ -170,7 +170,6 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
     }
     result.solutionsCapped = result.solutions >= options.countCap;
     result.solved = true;
-    result.gaveUp = false;
     result.moves = goalDepth;
     result.steps = nodes[first].steps;
     for (std::uint32_t at = first; nodes[at].parent != NO_PARENT; at = nodes[at].parent) {

@@ -27,12 +27,16 @@ struct SearchOptions {
     std::uint64_t countCap = 1000;
     /// The search gives up after storing this many states.
     std::size_t maxStates = 4'000'000;
+    /// Go on past the optimal depth until every reachable state is visited (to find every swipe that never
+    /// settles); the solution and its count stay those of the optimal depth.
+    bool exhaustive = false;
 };
 
 /// The outcome of one breadth-first search.
 struct SearchResult {
     bool solved = false;
-    /// The state budget ran out before a solution was found.
+    /// The state budget ran out before the search was complete (the solution count, and for an
+    /// exhaustive search the sweep, may be partial).
     bool gaveUp = false;
     /// Swipes of the optimal solution (a bump against an adjacent destroyable wall is a swipe but no step).
     std::int32_t moves = 0;
