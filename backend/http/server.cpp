@@ -3,9 +3,11 @@
 #include "backend/service/game_service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fmt/format.h>
 #include <httplib.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace Oozeway::Backend {
@@ -240,10 +242,22 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
 
+    // The library listens with a backlog of 5, compiled in; with many players connecting at once the
+    // kernel then drops connections. Remember the listening socket so its backlog can be raised.
+    auto listening = std::make_shared<std::atomic<int>>(-1);
+    http.set_socket_options([listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        int expected = -1;
+        listening->compare_exchange_strong(expected, socket);
+    });
     if (options.port == 0) {
         impl->port = http.bind_to_any_port(options.host);
     } else {
         impl->port = http.bind_to_port(options.host, options.port) ? options.port : -1;
+    }
+    if (impl->port > 0 && listening->load() >= 0 && ::listen(listening->load(), SOMAXCONN) != 0) {
+        impl->Log(LogType::Warning,
+                  "Backend: could not raise the listen backlog; bursts of connections may fail");
     }
     if (impl->port <= 0) {
         return Error{fmt::format("Cannot listen on {0}:{1}; is the address valid and the port free?",

@@ -1,5 +1,6 @@
 #include "platform/backend/http_transport.h"
 
+#include <algorithm>
 #include <httplib.h>
 
 namespace Platform::Backend {
@@ -7,6 +8,7 @@ namespace Platform::Backend {
 namespace {
 
 constexpr std::size_t MAX_IDLE_ORIGINS = 8;
+constexpr std::size_t MAX_ERROR_BODY = 64 * 1024;
 
 } // namespace
 
@@ -70,14 +72,28 @@ HttpExchange ConnectionCache::Send(const HttpRequest& request) {
         result = client->Post(request.path, headers, request.body, "application/json");
     } else {
         std::string body;
-        result = client->Get(request.path, headers, [&](const char* data, std::size_t length) {
-            if (request.maxBytes != 0 && body.size() + length > request.maxBytes) {
-                tooLarge = true;
-                return false;
-            }
-            body.append(data, length);
-            return true;
-        });
+        int status = 0;
+        result = client->Get(
+            request.path, headers,
+            [&](const httplib::Response& response) {
+                status = response.status;
+                return true;
+            },
+            [&](const char* data, std::size_t length) {
+                bool success = status >= 200 && status < 300;
+                if (!success) {
+                    // Only the status of a failed reply matters, plus enough of its body for an error record.
+                    body.append(data,
+                                std::min(length, MAX_ERROR_BODY - std::min(MAX_ERROR_BODY, body.size())));
+                    return true;
+                }
+                if (request.maxBytes != 0 && body.size() + length > request.maxBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                body.append(data, length);
+                return true;
+            });
         if (result) {
             result->body = std::move(body);
         }

@@ -9,7 +9,7 @@ namespace {
 using nlohmann::json;
 using Platform::Backend::ErrorCode;
 
-class FunctionsTest : public ::testing::Test {
+class backendFunctions : public ::testing::Test {
 protected:
     HttpReply Run(const std::string& ticket, const std::string& name, json parameter = json::object(),
                   const std::string& key = {}) {
@@ -25,7 +25,7 @@ protected:
     Api api{backend.BaseUrl()};
 };
 
-TEST_F(FunctionsTest, NewUserCreateGivesEachPlayerItsSequenceNumber) {
+TEST_F(backendFunctions, NewUserCreateGivesEachPlayerItsSequenceNumber) {
     std::vector<std::int64_t> numbers;
     for (int i = 0; i < 4; ++i) {
         auto ticket = api.Login("device-seq-" + std::to_string(i));
@@ -40,7 +40,7 @@ TEST_F(FunctionsTest, NewUserCreateGivesEachPlayerItsSequenceNumber) {
     }
 }
 
-TEST_F(FunctionsTest, LevelCompletePaysByStarsAndLessForReplays) {
+TEST_F(backendFunctions, LevelCompletePaysByStarsAndLessForReplays) {
     auto ticket = api.Login("device-winner");
     struct Step {
         int level;
@@ -68,7 +68,7 @@ TEST_F(FunctionsTest, LevelCompletePaysByStarsAndLessForReplays) {
     }
 }
 
-TEST_F(FunctionsTest, LevelCompleteRetriedWithItsKeyCreditsOnce) {
+TEST_F(backendFunctions, LevelCompleteRetriedWithItsKeyCreditsOnce) {
     auto ticket = api.Login("device-twice");
     auto first = Win(ticket, 7, 2, "win-7-a");
     auto retry = Win(ticket, 7, 2, "win-7-a");
@@ -79,7 +79,7 @@ TEST_F(FunctionsTest, LevelCompleteRetriedWithItsKeyCreditsOnce) {
     EXPECT_EQ(Win(ticket, 7, 2, "win-7-b").body["FunctionResult"]["Currency"], 2) << "a new key is a new win";
 }
 
-TEST_F(FunctionsTest, SendNotificationStoresTheMessageForTheReceiver) {
+TEST_F(backendFunctions, SendNotificationStoresTheMessageForTheReceiver) {
     auto sender = api.Login("device-sender");
     auto receiverLogin =
         api.Post("/api/v1/login/device", json{{"DeviceId", "device-receiver"}, {"CreateAccount", true}});

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
@@ -20,7 +21,7 @@ json Coins(std::int64_t amount) {
     return {{"VirtualCurrency", "SC"}, {"Amount", amount}};
 }
 
-class MoneyTest : public ::testing::Test {
+class backendMoney : public ::testing::Test {
 protected:
     /// Login returning the ticket and the player's database key.
     std::pair<std::string, PlayerKey> Player(const std::string& device) {
@@ -49,7 +50,7 @@ protected:
     Api api{backend.BaseUrl()};
 };
 
-TEST_F(MoneyTest, AddAndSubtractChangeTheBalanceWithALedgerRowEach) {
+TEST_F(backendMoney, AddAndSubtractChangeTheBalanceWithALedgerRowEach) {
     auto [ticket, player] = Player("device-money");
     auto added = api.Post("/api/v1/currency/add", Coins(250), ticket);
     ASSERT_EQ(added.status, 200) << added.text;
@@ -68,7 +69,7 @@ TEST_F(MoneyTest, AddAndSubtractChangeTheBalanceWithALedgerRowEach) {
     ExpectLedgerMatches(player, 0);
 }
 
-TEST_F(MoneyTest, SubtractingMoreThanTheBalanceChangesNothing) {
+TEST_F(backendMoney, SubtractingMoreThanTheBalanceChangesNothing) {
     auto [ticket, player] = Player("device-poor");
     auto refused = api.Post("/api/v1/currency/subtract", Coins(900), ticket);
     EXPECT_EQ(refused.status, 400);
@@ -79,7 +80,7 @@ TEST_F(MoneyTest, SubtractingMoreThanTheBalanceChangesNothing) {
     ExpectLedgerMatches(player, 500);
 }
 
-TEST_F(MoneyTest, BalancesStopAtTheirLimit) {
+TEST_F(backendMoney, BalancesStopAtTheirLimit) {
     auto [ticket, player] = Player("device-rich");
     for (int i = 0; i < 2000; ++i) {
         auto reply = api.Post("/api/v1/currency/add", Coins(1'000'000), ticket);
@@ -92,7 +93,7 @@ TEST_F(MoneyTest, BalancesStopAtTheirLimit) {
     ExpectLedgerMatches(player, 1'999'000'500);
 }
 
-TEST_F(MoneyTest, ARetryWithTheSameKeyIsAnsweredWithoutChangingAgain) {
+TEST_F(backendMoney, ARetryWithTheSameKeyIsAnsweredWithoutChangingAgain) {
     auto [ticket, player] = Player("device-retry");
     auto first = api.Post("/api/v1/currency/subtract", Coins(300), ticket, "purchase-7");
     ASSERT_EQ(first.status, 200) << first.text;
@@ -115,7 +116,7 @@ TEST_F(MoneyTest, ARetryWithTheSameKeyIsAnsweredWithoutChangingAgain) {
     ExpectLedgerMatches(player, 200);
 }
 
-TEST_F(MoneyTest, TheFirstAnswerForAKeyIsFinalEvenWhenItWasARefusal) {
+TEST_F(backendMoney, TheFirstAnswerForAKeyIsFinalEvenWhenItWasARefusal) {
     auto [ticket, player] = Player("device-final");
     auto refused = api.Post("/api/v1/currency/subtract", Coins(900), ticket, "buy-1");
     ASSERT_EQ(refused.Error(), Code(ErrorCode::InsufficientFunds));
@@ -127,7 +128,7 @@ TEST_F(MoneyTest, TheFirstAnswerForAKeyIsFinalEvenWhenItWasARefusal) {
     ExpectLedgerMatches(player, 1500);
 }
 
-TEST_F(MoneyTest, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
+TEST_F(backendMoney, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
     auto [ticket, player] = Player("device-crowd");
     constexpr int CLIENTS = 64;
     constexpr int CALLS = 4;
@@ -138,6 +139,16 @@ TEST_F(MoneyTest, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
     std::atomic<int> refused{0};
     std::atomic<int> unexpected{0};
     std::atomic<std::int64_t> lowestSeen{500};
+    std::mutex problemMutex;
+    std::string problem;
+    auto note = [&](const HttpReply& a, const HttpReply& b) {
+        std::lock_guard lock(problemMutex);
+        if (problem.empty()) {
+            problem =
+                std::to_string(a.status) + " " + a.text + " / " + std::to_string(b.status) + " " + b.text;
+        }
+        unexpected.fetch_add(1);
+    };
     std::vector<std::thread> clients;
     for (int c = 0; c < CLIENTS; ++c) {
         clients.emplace_back([&, c] {
@@ -153,7 +164,7 @@ TEST_F(MoneyTest, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
                 auto reply = own.Post("/api/v1/currency/subtract", Coins(PRICE), ticket, key);
                 auto again = own.Post("/api/v1/currency/subtract", Coins(PRICE), ticket, key);
                 if (again.body != reply.body || !again.replayed) {
-                    unexpected.fetch_add(1);
+                    note(reply, again);
                 }
                 if (reply.status == 200) {
                     succeeded.fetch_add(1);
@@ -164,7 +175,7 @@ TEST_F(MoneyTest, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
                 } else if (reply.Error() == Code(ErrorCode::InsufficientFunds)) {
                     refused.fetch_add(1);
                 } else {
-                    unexpected.fetch_add(1);
+                    note(reply, again);
                 }
             }
         });
@@ -172,7 +183,7 @@ TEST_F(MoneyTest, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
     for (auto& thread : clients) {
         thread.join();
     }
-    EXPECT_EQ(unexpected.load(), 0);
+    EXPECT_EQ(unexpected.load(), 0) << problem;
     EXPECT_EQ(succeeded.load() + refused.load(), CLIENTS * CALLS);
     EXPECT_EQ(succeeded.load(), 500 / PRICE) << "every coin that could be spent was spent";
     EXPECT_GE(lowestSeen.load(), 0);
@@ -181,7 +192,7 @@ TEST_F(MoneyTest, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
     ExpectLedgerMatches(player, expected);
 }
 
-TEST_F(MoneyTest, TheLedgerCannotBeRewritten) {
+TEST_F(backendMoney, TheLedgerCannotBeRewritten) {
     auto [ticket, player] = Player("device-audit");
     ASSERT_EQ(api.Post("/api/v1/currency/add", Coins(5), ticket).status, 200);
     sqlite3* db = nullptr;

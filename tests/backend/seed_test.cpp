@@ -15,7 +15,7 @@ void Write(const std::filesystem::path& path, const std::string& text) {
     file << text;
 }
 
-TEST(SeedTest, ASeedDirectoryBecomesCatalogueStoreTitleDataAndContentKeys) {
+TEST(backendSeed, ASeedDirectoryBecomesCatalogueStoreTitleDataAndContentKeys) {
     TempDir dir;
     WriteSeed(dir.Path(), {{"Level1.json", "{\"a\":1}"}, {"Level10.json", "{}"}, {"notes.txt", "skip me"}});
     auto seed = LoadSeedDirectory(dir.Path());
@@ -29,7 +29,7 @@ TEST(SeedTest, ASeedDirectoryBecomesCatalogueStoreTitleDataAndContentKeys) {
     EXPECT_TRUE(seed.Value().content.contains("B_Levels/Level10.json"));
 }
 
-TEST(SeedTest, TheShippedSeedLoads) {
+TEST(backendSeed, TheShippedSeedLoads) {
     auto seed = LoadSeedDirectory("content");
     ASSERT_TRUE(seed.Ok()) << seed.ErrorMessage();
     ASSERT_EQ(seed.Value().stores.size(), 1u);
@@ -43,7 +43,7 @@ TEST(SeedTest, TheShippedSeedLoads) {
     EXPECT_TRUE(seed.Value().titleData.contains("GooglePlay"));
 }
 
-TEST(SeedTest, BadSeedsAreRefusedWithTheFileAndTheProblem) {
+TEST(backendSeed, BadSeedsAreRefusedWithTheFileAndTheProblem) {
     struct Case {
         const char* file;
         std::string text;
@@ -81,7 +81,7 @@ TEST(SeedTest, BadSeedsAreRefusedWithTheFileAndTheProblem) {
     EXPECT_NE(missing.ErrorMessage().find("has no backend/ folder"), std::string::npos);
 }
 
-TEST(SeedTest, RefreshingReplacesTheSeedAndKeepsPlayers) {
+TEST(backendSeed, RefreshingReplacesTheSeedAndKeepsPlayers) {
     TestBackend backend;
     Api api(backend.BaseUrl());
     auto ticket = api.Login("device-seed");

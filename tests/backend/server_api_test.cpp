@@ -17,13 +17,13 @@ json Login(const std::string& device, bool create = true) {
     return {{"DeviceId", device}, {"OS", "Android 14"}, {"DeviceModel", "Pixel"}, {"CreateAccount", create}};
 }
 
-class ServerApiTest : public ::testing::Test {
+class backendServerApi : public ::testing::Test {
 protected:
     TestBackend backend;
     Api api{backend.BaseUrl()};
 };
 
-TEST_F(ServerApiTest, FirstLoginCreatesTheAccountAndLaterLoginsFindIt) {
+TEST_F(backendServerApi, FirstLoginCreatesTheAccountAndLaterLoginsFindIt) {
     auto first = api.Post("/api/v1/login/device", Login("device-A"));
     ASSERT_EQ(first.status, 200) << first.text;
     EXPECT_TRUE(first.body["NewlyCreated"].get<bool>());
@@ -40,7 +40,7 @@ TEST_F(ServerApiTest, FirstLoginCreatesTheAccountAndLaterLoginsFindIt) {
     EXPECT_EQ(api.Coins(second.body["SessionTicket"].get<std::string>()), 500);
 }
 
-TEST_F(ServerApiTest, LoginWithoutCreateAccountDoesNotCreateOne) {
+TEST_F(backendServerApi, LoginWithoutCreateAccountDoesNotCreateOne) {
     auto refused = api.Post("/api/v1/login/device", Login("device-new", false));
     EXPECT_EQ(refused.status, 404);
     EXPECT_EQ(refused.Error(), Code(ErrorCode::AccountNotFound));
@@ -48,14 +48,14 @@ TEST_F(ServerApiTest, LoginWithoutCreateAccountDoesNotCreateOne) {
     EXPECT_TRUE(created.body["NewlyCreated"].get<bool>()) << created.text;
 }
 
-TEST_F(ServerApiTest, TicketsAreNotKeptInTheClear) {
+TEST_F(backendServerApi, TicketsAreNotKeptInTheClear) {
     auto ticket = api.Login("device-secret");
     auto session = backend.Store().FindSession(ticket);
     ASSERT_TRUE(session.Ok());
     EXPECT_FALSE(session.Value().has_value()) << "the raw ticket must not be a stored key";
 }
 
-TEST_F(ServerApiTest, ReadCallsReturnTheSeedAndThePlayersData) {
+TEST_F(backendServerApi, ReadCallsReturnTheSeedAndThePlayersData) {
     auto ticket = api.Login("device-reader");
 
     auto inventory = api.Get("/api/v1/inventory", ticket);
@@ -90,7 +90,7 @@ TEST_F(ServerApiTest, ReadCallsReturnTheSeedAndThePlayersData) {
     EXPECT_EQ(push.body, json::object());
 }
 
-TEST_F(ServerApiTest, ContentAddressesArePlainDownloads) {
+TEST_F(backendServerApi, ContentAddressesArePlainDownloads) {
     auto ticket = api.Login("device-content");
     auto address = api.Get("/api/v1/content/url?Key=B_Levels/Level2.json", ticket);
     ASSERT_EQ(address.status, 200) << address.text;
@@ -108,7 +108,7 @@ TEST_F(ServerApiTest, ContentAddressesArePlainDownloads) {
     EXPECT_EQ(escape.status, 404);
 }
 
-TEST_F(ServerApiTest, PublicUrlOptionSetsTheDownloadBase) {
+TEST_F(backendServerApi, PublicUrlOptionSetsTheDownloadBase) {
     TestBackend behindProxy(DefaultLevels(),
                             [](ServerOptions& o) { o.publicUrl = "https://cdn.example/game/"; });
     Api other(behindProxy.BaseUrl());
@@ -126,7 +126,7 @@ struct Refusal {
     ErrorCode error;
 };
 
-TEST_F(ServerApiTest, BadRequestsAreRefusedWithTheErrorRecord) {
+TEST_F(backendServerApi, BadRequestsAreRefusedWithTheErrorRecord) {
     auto ticket = api.Login("device-bad");
     auto fn = [](json parameter) {
         return json{{"FunctionName", "levelComplete"}, {"FunctionParameter", parameter}}.dump();
@@ -214,7 +214,7 @@ TEST_F(ServerApiTest, BadRequestsAreRefusedWithTheErrorRecord) {
     EXPECT_EQ(api.Coins(ticket), 500) << "no refused request changed the balance";
 }
 
-TEST_F(ServerApiTest, OversizedBodiesAreRefused) {
+TEST_F(backendServerApi, OversizedBodiesAreRefused) {
     auto ticket = api.Login("device-big");
     std::string huge = R"({"DeviceToken":")" + std::string(70 * 1024, 'x') + R"("})";
     auto reply = api.Post("/api/v1/push/register", huge, ticket);
@@ -225,7 +225,7 @@ TEST_F(ServerApiTest, OversizedBodiesAreRefused) {
     EXPECT_EQ(api.Post("/api/v1/push/register", large, ticket).Error(), Code(ErrorCode::InvalidParameter));
 }
 
-TEST_F(ServerApiTest, CallsWithoutAValidTicketAreRefused) {
+TEST_F(backendServerApi, CallsWithoutAValidTicketAreRefused) {
     auto ticket = api.Login("device-expiring");
     const std::vector<std::pair<std::string, std::string>> routes = {
         {"GET", "/api/v1/inventory"},
@@ -266,7 +266,7 @@ TEST_F(ServerApiTest, CallsWithoutAValidTicketAreRefused) {
     EXPECT_EQ(api.Coins(fresh), 500) << "nothing was added with the expired ticket";
 }
 
-TEST_F(ServerApiTest, OnePlayersCallsNeverTouchAnothersData) {
+TEST_F(backendServerApi, OnePlayersCallsNeverTouchAnothersData) {
     auto alice = api.Login("device-alice");
     auto bob = api.Login("device-bob");
     const std::string key = "shared-key-1";
@@ -291,7 +291,7 @@ TEST_F(ServerApiTest, OnePlayersCallsNeverTouchAnothersData) {
     EXPECT_EQ(api.Coins(bob), 500 - 30 + 100 + 40);
 }
 
-TEST_F(ServerApiTest, RequestsForAnotherTitleAreRefused) {
+TEST_F(backendServerApi, RequestsForAnotherTitleAreRefused) {
     auto reply =
         api.Post("/api/v1/login/device", Login("device-title").dump(), "", "", {{"X-Title-Id", "other"}});
     EXPECT_EQ(reply.status, 400);
@@ -301,7 +301,7 @@ TEST_F(ServerApiTest, RequestsForAnotherTitleAreRefused) {
     EXPECT_EQ(ours.status, 200);
 }
 
-TEST(ServerRestartTest, DataSurvivesARestart) {
+TEST(backendServerRestart, DataSurvivesARestart) {
     TestBackend backend;
     std::string ticket;
     {

@@ -4,10 +4,14 @@
 #include "platform/backend/secure_random.h"
 #include "platform/core/main_thread_dispatcher.h"
 
+#include <arpa/inet.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Oozeway::Backend::Testing {
 
@@ -91,6 +95,7 @@ namespace {
 HttpReply ToReply(const httplib::Result& result) {
     HttpReply reply;
     if (!result) {
+        reply.text = "no reply: " + httplib::to_string(result.error());
         return reply;
     }
     reply.status = result->status;
@@ -192,6 +197,20 @@ PlayerKey TestBackend::Key(const std::string& playerId) {
     auto player = store->FindPlayerById(playerId);
     EXPECT_TRUE(player.Ok() && player.Value().has_value()) << playerId;
     return player.Ok() && player.Value() ? player.Value()->key : 0;
+}
+
+std::string UnusedLoopbackUrl() {
+    // Bound and closed again without listening: connecting to it is refused at once.
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    close(probe);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
 
 bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

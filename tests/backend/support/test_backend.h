@@ -98,6 +98,9 @@ private:
     std::unique_ptr<Server> server;
 };
 
+/// "http://127.0.0.1:PORT" of a loopback port that nothing listens on.
+std::string UnusedLoopbackUrl();
+
 /// Drains the main-thread dispatcher until `done` holds or `limit` passes; false on time-out.
 bool DrainUntil(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(15));
