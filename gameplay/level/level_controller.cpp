@@ -73,9 +73,12 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
         slime->MoveFinished() +=
             Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &LevelController::OnSlimeMoveFinished);
         slime->Died() += Delegate<void(LoseReason)>(this, &LevelController::OnLose);
-        slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
+        // A destroyer eats no sweets and is never released by colour: its Released only means it is spent.
+        if (slime->Color() != SlimeColor::Destroyer) {
+            slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
+            ++slimesToEscapeCount;
+        }
     }
-    slimesToEscapeCount = static_cast<int>(givenSlimes.size());
 
     stepCounter = std::make_unique<Steps::StepCounter>(levelData.Steps);
     if (levelData.Steps > 0) {
