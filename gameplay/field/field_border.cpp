@@ -9,7 +9,11 @@ namespace Oozeway::Logic::GameField {
 
 void FieldBorder::Build(Platform::SceneObject& fieldRoot, int dimentionX, int dimentionY) {
     Platform::Engine& engine = fieldRoot.GetEngine();
-    Platform::SceneObject& border = engine.CreateObject("FieldBorder", &fieldRoot.GetTransform());
+    Platform::Transform& rootTransform = fieldRoot.GetTransform();
+    Platform::SceneObject& border = engine.CreateObject("FieldBorder", rootTransform.Parent());
+    border.GetTransform().SetLocalPosition(rootTransform.LocalPosition());
+    border.GetTransform().SetLocalRotation(rootTransform.LocalRotation());
+    border.GetTransform().SetLocalScale(rootTransform.LocalScale());
     float w = Field::CELL_SIZE * static_cast<float>(dimentionX);
     float h = Field::CELL_SIZE * static_cast<float>(dimentionY);
     float t = THICKNESS;

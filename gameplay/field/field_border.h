@@ -12,8 +12,9 @@ class FieldBorder {
 public:
     static constexpr float THICKNESS = 80.0f;
 
-    /// Adds the border as a child "FieldBorder" of `fieldRoot`, whose local origin is the grid's lower
-    /// left corner, for a grid of dimentionX × dimentionY cells.
+    /// Adds the border "FieldBorder" beside `fieldRoot` (a child of its parent, at the root's place, so the
+    /// root's children stay the level's items), for a grid of dimentionX × dimentionY cells whose lower
+    /// left corner is the root's local origin.
     static void Build(Platform::SceneObject& fieldRoot, int dimentionX, int dimentionY);
 };
 
