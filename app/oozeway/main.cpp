@@ -1,6 +1,7 @@
 #include "app/oozeway/options.h"
 #include "app/oozeway/profile_command.h"
 #include "app/oozeway/scenes.h"
+#include "gameplay/play/play_session.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/window_host.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     }
     if (options.printProfile) {
         return PrintProfile(stdout, stderr);
+    }
+    if (!options.levelFile.empty()) {
+        return Oozeway::Play::RunPlayCommand(options.levelFile, options.play, options.report, stdout, stderr);
     }
     Oozeway::Data::Tables::RegisterGameTables();
     if (options.headless && !options.screenshot.empty()) {

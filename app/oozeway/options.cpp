@@ -24,7 +24,10 @@ std::string Usage() {
            "  --screenshot FILE.png  with --headless: draw the last frame into FILE.png (default 1 frame)\n"
            "  --data-dir DIR  keep saved data in DIR (default: $XDG_DATA_HOME/oozeway,\n"
            "                  else ~/.local/share/oozeway)\n"
-           "  --print-profile  print the stored player profile as JSON and exit\n";
+           "  --print-profile  print the stored player profile as JSON and exit\n"
+           "  --level-file PATH  with --headless: play this level file on an 8 x 9 field and exit\n"
+           "  --play \"x,y:D ...\"  with --level-file: swipes (D one of U, D, L, R), undo, wait:SECONDS\n"
+           "  --report       with --level-file: print the outcome as one JSON line\n";
 }
 
 Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -68,6 +71,20 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
             options.dataDir = *text;
         } else if (arg == "--print-profile") {
             options.printProfile = true;
+        } else if (arg == "--level-file") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return Platform::Error{"--level-file needs a file name"};
+            }
+            options.levelFile = *text;
+        } else if (arg == "--play") {
+            auto text = value();
+            if (!text) {
+                return Platform::Error{"--play needs a list of moves"};
+            }
+            options.play = *text;
+        } else if (arg == "--report") {
+            options.report = true;
         } else {
             return Platform::Error{"unknown argument '" + arg + "'"};
         }
@@ -78,7 +95,13 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
     if (!options.screenshot.empty() && options.frames < 0) {
         options.frames = 1;
     }
-    if (options.headless && options.frames < 0) {
+    if (!options.levelFile.empty() && !options.headless) {
+        return Platform::Error{"--level-file needs --headless"};
+    }
+    if (options.levelFile.empty() && (!options.play.empty() || options.report)) {
+        return Platform::Error{"--play and --report need --level-file"};
+    }
+    if (options.headless && options.frames < 0 && options.levelFile.empty()) {
         return Platform::Error{"--headless needs --frames N"};
     }
     return options;

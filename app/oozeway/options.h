@@ -22,6 +22,12 @@ struct Options {
     std::string dataDir;
     /// Print the stored player profile as JSON and exit.
     bool printProfile = false;
+    /// With --headless: play this level file (the play command) and exit.
+    std::string levelFile;
+    /// The play command's script: "x,y:D" swipes, "undo" and "wait:SECONDS", separated by blanks.
+    std::string play;
+    /// The play command prints its one-line JSON report.
+    bool report = false;
 };
 
 /// Parses the arguments after the program name; unknown or malformed ones give an error.
