@@ -1,0 +1,153 @@
+#include "framework/services/container.h"
+#include "gameplay/level_data/level_picture.h"
+#include "gameplay/play/play_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+using Oozeway::Play::ParsePlayScript;
+using Oozeway::Play::PlayItem;
+using Oozeway::Play::RunPlayCommand;
+
+namespace {
+
+std::filesystem::path Examples() {
+    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content" / "levels" / "examples";
+}
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) {
+        text.append(buffer, n);
+    }
+    std::fclose(file);
+    return text;
+}
+
+Outcome Play(const std::string& file, const std::string& script) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int code = RunPlayCommand(file, script, true, out, err);
+    Framekit::Services::Container::Clear();
+    return {code, ReadAll(out), ReadAll(err)};
+}
+
+std::string WriteLevel(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::path(testing::TempDir()) / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+} // namespace
+
+TEST(PlayCommand, ReportsHowTheExampleLevelsEnd) {
+    struct Case {
+        const char* file;
+        const char* script;
+        bool won;
+        bool lost;
+        nlohmann::json loseReason;
+        int steps;
+        int stars;
+        std::vector<std::string> released;
+    };
+    const std::vector<Case> cases{
+        {"first_steps.json", "0,0:U", true, false, nullptr, 1, 0, {"Red"}},
+        {"two_colours.json", "0,4:R 6,4:D 0,0:U 0,7:R", true, false, nullptr, 4, 1, {"Red", "Green"}},
+        {"teleports.json", "0,4:R 7,1:D 7,0:L", true, false, nullptr, 3, 0, {"Red"}},
+        {"trap.json", "0,4:R", false, true, "DieOnSpikes", 0, 0, {}},
+        {"black_hole.json", "0,4:R", false, true, "DieOnSpikes", 0, 0, {}},
+        {"black_hole.json", "wait:31", false, true, "NotEnoughTime", 0, 0, {}},
+        {"step_limit.json", "1,4:U 1,8:R 6,8:D", false, true, "NotEnoughSteps", 3, 0, {}},
+        {"step_limit.json", "1,4:U 1,8:R 6,8:D undo", false, true, "NotEnoughSteps", 2, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.script);
+        Outcome outcome = Play((Examples() / c.file).string(), c.script);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        ASSERT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << "one line";
+        auto report = nlohmann::json::parse(outcome.out);
+        EXPECT_EQ(report["won"], c.won);
+        EXPECT_EQ(report["lost"], c.lost);
+        EXPECT_EQ(report["loseReason"], c.loseReason);
+        EXPECT_EQ(report["steps"], c.steps);
+        EXPECT_EQ(report["stars"], c.stars);
+        EXPECT_EQ(report["released"], nlohmann::json(c.released));
+        EXPECT_TRUE(report["gameTime"].is_number());
+    }
+}
+
+TEST(PlayCommand, TheReportGivesEachSlimesCellAndKeepsTheKeyOrder) {
+    Outcome outcome = Play((Examples() / "teleports.json").string(), "0,4:R");
+    auto report = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(report["slimes"], nlohmann::json::parse(R"([{"color":"Red","x":7,"y":1,"active":true}])"));
+    EXPECT_EQ(outcome.out.rfind("{\"won\":", 0), 0u);
+    EXPECT_LT(outcome.out.find("\"slimes\""), outcome.out.find("\"gameTime\""));
+    // One pass of 3 s and two short slides, then the second after the last item.
+    EXPECT_NEAR(report["gameTime"].get<double>(), 4.4, 0.3);
+}
+
+TEST(PlayCommand, AWinOnTheStepThatReachesTheLimitReportsNoLoss) {
+    auto level = Logic::LevelGeneration::LevelPicture::Parse(
+        "........\n........\n........\n........\n#R.....r\n........\n........\n........\n........", 1);
+    Outcome outcome = Play(WriteLevel("limit_win.json", level.Value().ToJson()), "1,4:R");
+    auto report = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(report["won"], true);
+    EXPECT_EQ(report["lost"], false);
+    EXPECT_EQ(report["loseReason"], nullptr);
+}
+
+TEST(PlayCommand, BadInputGivesOneLineAndStatusTwo) {
+    struct Case {
+        std::string file;
+        const char* script;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"/nonexistent/Level1.json", "", "oozeway: cannot read level file '/nonexistent/Level1.json'\n"},
+        {WriteLevel("empty.json", ""), "", nullptr},
+        {WriteLevel("broken.json", "{\"Steps\": 3, \"FieldItems\": [{\"PrefabPath\": 3}]}"), "", nullptr},
+        {(Examples() / "trap.json").string(), "0,4:Q",
+         "oozeway: --play: '0,4:Q': the direction is one of U, D, L, R\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Outcome outcome = Play(c.file, c.script);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_TRUE(outcome.out.empty());
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        if (c.error) {
+            EXPECT_EQ(outcome.err, c.error);
+        }
+    }
+}
+
+TEST(PlayScript, ReadsSwipesUndoAndWaits) {
+    auto items = ParsePlayScript("  3,4:U 0,8:L\tundo wait:2.5 12,-1:R ");
+    ASSERT_TRUE(items.Ok()) << items.ErrorMessage();
+    ASSERT_EQ(items.Value().size(), 5u);
+    EXPECT_EQ(items.Value()[0].cell, Oozeway::Helpers::IntVector2(3, 4));
+    EXPECT_EQ(items.Value()[0].direction, Platform::Vector2(0, 1));
+    EXPECT_EQ(items.Value()[1].direction, Platform::Vector2(-1, 0));
+    EXPECT_EQ(items.Value()[2].kind, PlayItem::Kind::Undo);
+    EXPECT_EQ(items.Value()[3].kind, PlayItem::Kind::Wait);
+    EXPECT_DOUBLE_EQ(items.Value()[3].seconds, 2.5);
+    EXPECT_EQ(items.Value()[4].cell, Oozeway::Helpers::IntVector2(12, -1));
+    for (const char* bad : {"3,4", "3:U", "3,4:UP", "a,4:U", "wait:", "wait:-1", "wait:1s", "redo"}) {
+        EXPECT_FALSE(ParsePlayScript(bad).Ok()) << bad;
+    }
+    EXPECT_TRUE(ParsePlayScript("").Value().empty());
+}
