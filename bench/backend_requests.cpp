@@ -130,7 +130,9 @@ void BM_LevelComplete(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BalanceRead)->Threads(8)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BalanceRead)->Threads(1)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LevelComplete)->Threads(8)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LevelComplete)->Threads(1)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

@@ -30,7 +30,7 @@ CREATE TABLE IF NOT EXISTS balances (
     PRIMARY KEY (player, currency)
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS ledger (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    id INTEGER PRIMARY KEY,
     player INTEGER NOT NULL REFERENCES players(id),
     currency TEXT NOT NULL,
     delta INTEGER NOT NULL,
@@ -365,33 +365,124 @@ Result<std::unique_ptr<SqliteStore::Lease>> SqliteStore::Acquire() {
     return std::make_unique<Lease>(*this, std::move(opened.Value()));
 }
 
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(queueMutex);
+        stopping = true;
+    }
+    queueChanged.notify_all();
+    if (writerThread.joinable()) {
+        writerThread.join();
+    }
+}
+
 Status SqliteStore::Transact(const std::function<Status(SqliteConnection&)>& work) {
-    std::lock_guard writer(writeMutex);
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    auto& connection = **lease.Value();
-    auto begun = connection.Execute("BEGIN IMMEDIATE");
-    if (!begun) {
-        return begun;
-    }
-    Status outcome = Platform::Success();
-    try {
-        outcome = work(connection);
-    } catch (const std::exception& e) {
-        outcome = Error{fmt::format("Transaction aborted by an exception: {0}", e.what())};
-    }
-    if (outcome) {
-        auto committed = connection.Execute("COMMIT");
-        if (committed) {
-            return committed;
+    PendingWrite pending{&work, std::nullopt};
+    {
+        std::lock_guard lock(queueMutex);
+        if (!writerThread.joinable()) {
+            writerThread = std::thread([this] { WriterLoop(); });
         }
-        outcome = committed;
+        queue.push_back(&pending);
     }
-    // A failed COMMIT may already have rolled back; a second ROLLBACK then only reports that.
-    (void)connection.Execute("ROLLBACK");
-    return outcome;
+    queueChanged.notify_one();
+    std::unique_lock lock(queueMutex);
+    finished.wait(lock, [&] { return pending.outcome.has_value(); });
+    return *pending.outcome;
+}
+
+void SqliteStore::WriterLoop() {
+    for (;;) {
+        std::vector<PendingWrite*> batch;
+        {
+            std::unique_lock lock(queueMutex);
+            queueChanged.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (queue.empty()) {
+                return;
+            }
+            while (!queue.empty() && batch.size() < MAX_BATCH) {
+                batch.push_back(queue.front());
+                queue.pop_front();
+            }
+        }
+        auto outcomes = RunBatch(batch);
+        {
+            std::lock_guard lock(queueMutex);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                batch[i]->outcome = std::move(outcomes[i]);
+            }
+        }
+        finished.notify_all();
+    }
+}
+
+std::vector<Status> SqliteStore::RunBatch(const std::vector<PendingWrite*>& batch) {
+    std::vector<Status> outcomes(batch.size(), Platform::Success());
+    auto failAll = [&](std::size_t from, const std::string& message) {
+        for (std::size_t i = from; i < outcomes.size(); ++i) {
+            outcomes[i] = Error{message};
+        }
+        return outcomes;
+    };
+    if (!writer) {
+        auto opened = SqliteConnection::Open({options.path, options.fullSync, options.busyTimeoutMs});
+        if (!opened) {
+            return failAll(0, opened.ErrorMessage());
+        }
+        writer = std::move(opened.Value());
+    }
+    auto& c = *writer;
+    std::size_t first = 0; // first job of the transaction in progress
+    auto begin = [&](std::size_t at) {
+        first = at;
+        return c.Execute("BEGIN IMMEDIATE");
+    };
+    if (auto begun = begin(0); !begun) {
+        return failAll(0, begun.ErrorMessage());
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (auto saved = c.Execute("SAVEPOINT job"); !saved) {
+            outcomes[i] = saved;
+            continue;
+        }
+        Status outcome = Platform::Success();
+        try {
+            outcome = (*batch[i]->work)(c);
+        } catch (const std::exception& e) {
+            outcome = Error{fmt::format("Transaction aborted by an exception: {0}", e.what())};
+        }
+        if (!c.InTransaction()) {
+            // SQLite rolled back the whole transaction (a disk or memory failure): the earlier jobs of
+            // this batch lost their changes too, so they fail with this one; the rest start afresh.
+            for (std::size_t j = first; j < i; ++j) {
+                outcomes[j] =
+                    Error{"The transaction was rolled back by a later failure; nothing was changed"};
+            }
+            outcomes[i] = outcome ? Status(Error{"SQLite ended the transaction unexpectedly"}) : outcome;
+            if (auto begun = begin(i + 1); !begun) {
+                return failAll(i + 1, begun.ErrorMessage());
+            }
+            continue;
+        }
+        if (outcome) {
+            outcome = c.Execute("RELEASE job");
+        }
+        if (!outcome) {
+            (void)c.Execute("ROLLBACK TO job");
+            (void)c.Execute("RELEASE job");
+        }
+        outcomes[i] = std::move(outcome);
+    }
+    auto committed = c.Execute("COMMIT");
+    if (!committed) {
+        (void)c.Execute("ROLLBACK");
+        for (std::size_t i = first; i < outcomes.size(); ++i) {
+            if (outcomes[i]) {
+                outcomes[i] = committed;
+            }
+        }
+    }
+    return outcomes;
 }
 
 Status SqliteStore::Write(const std::function<Status(IWriteTransaction&)>& work) {

@@ -3,9 +3,13 @@
 #include "backend/storage/sqlite_connection.h"
 #include "backend/storage/store.h"
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Oozeway::Backend {
@@ -18,13 +22,18 @@ struct SqliteOptions {
     int busyTimeoutMs = 10000; ///< how long a writer waits for another process's lock before failing
 };
 
-/// The SQLite store: WAL journal, one pooled connection per concurrent caller, every write in one
-/// `BEGIN IMMEDIATE` transaction. Writers of this process are serialised before they reach SQLite so
-/// they never spin in its busy handler; other processes on the same file wait through the busy time-out.
+/// The SQLite store: WAL journal, pooled connections for reads, and one writer thread that owns the only
+/// writing connection. Writes queue for that thread, which runs them in order, each inside its own
+/// SAVEPOINT of a shared `BEGIN IMMEDIATE` transaction, and commits the whole batch at once (group
+/// commit): a write is atomic on its own, and its caller hears of it only after the COMMIT. Writers of
+/// this process thus never spin in SQLite's busy handler; other processes on the same file wait through
+/// the busy time-out.
 class SqliteStore final : public IStore {
 public:
     /// Opens or creates the database and its schema. Any thread.
     static Result<std::shared_ptr<SqliteStore>> Open(const SqliteOptions& options);
+    /// Finishes the queued writes and stops the writer thread.
+    ~SqliteStore() override;
 
     Status ReplaceSeed(const SeedData& seed) override;
     Result<bool> HasSeed() override;
@@ -66,15 +75,29 @@ private:
 
     explicit SqliteStore(const SqliteOptions& options) : options(options) {}
     Result<std::unique_ptr<Lease>> Acquire();
-    /// One exclusive write transaction on a pooled connection.
+    struct PendingWrite {
+        const std::function<Status(SqliteConnection&)>* work;
+        std::optional<Status> outcome; ///< set by the writer thread, under queueMutex
+    };
+    /// Queues the work for the writer thread and waits for its outcome (after the COMMIT).
     Status Transact(const std::function<Status(SqliteConnection&)>& work);
+    void WriterLoop();
+    std::vector<Status> RunBatch(const std::vector<PendingWrite*>& batch);
+
+    static constexpr std::size_t MAX_BATCH = 256;
     Result<std::vector<nlohmann::json>> ReadItems(SqliteConnection& connection, const char* sql,
                                                   const std::string& first, const std::string* second);
 
     SqliteOptions options;
     std::mutex poolMutex;
     std::vector<std::unique_ptr<SqliteConnection>> idle;
-    std::mutex writeMutex;
+    std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    std::condition_variable finished;
+    std::deque<PendingWrite*> queue;
+    bool stopping = false;
+    std::thread writerThread;
+    std::unique_ptr<SqliteConnection> writer; ///< the writer thread's own
 };
 
 } // namespace Oozeway::Backend

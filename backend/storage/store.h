@@ -77,10 +77,11 @@ public:
     virtual Result<bool> ContentExists(const std::string& key) = 0;
     virtual Result<std::optional<std::string>> ReadContent(const std::string& key) = 0;
 
-    /// Runs `work` in one write transaction that excludes every other writer (on SQLite `BEGIN
-    /// IMMEDIATE`). It commits when `work` succeeds and rolls back when `work` or the commit fails; an
-    /// exception thrown by `work` rolls back and becomes an error. Writers wait for each other rather
-    /// than fail; only a wait longer than the store's busy time-out fails.
+    /// Runs `work` atomically and isolated from every other write: it sees no other write half done
+    /// and its own changes all persist or none do. Commits when `work` succeeds, rolls back when `work`
+    /// or the commit fails; an exception thrown by `work` rolls back and becomes an error. Returns after
+    /// the commit. Writers wait for each other rather than fail; only a wait for another process longer
+    /// than the store's busy time-out fails. `work` must not call `Write` itself.
     virtual Status Write(const std::function<Status(IWriteTransaction&)>& work) = 0;
 };
 
