@@ -19,8 +19,8 @@ void Exit::OnEnter(SceneObject& other) {
     if (!slime || slime->Color() != color) {
         return;
     }
-    // Undo brings the wall piece back, and this exit with it, but never the sweet: an eaten exit stays
-    // eaten, or one sweet could be counted twice.
+    // An eaten exit stays eaten should its wall piece ever come back active (it carries this exit), or
+    // one sweet would be counted twice.
     if (!isObstacle) {
         return;
     }

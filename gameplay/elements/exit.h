@@ -2,13 +2,12 @@
 
 #include "gameplay/field/placeable.h"
 #include "gameplay/slimes/slime_color.h"
-#include "platform/scene/scheduler.h"
 
 namespace Oozeway::Logic::GameField {
 
 /// A sweet of one colour, inside its exit object whose wall piece (an Obstacle on this object or an
 /// ancestor) blocks slimes of other colours. A slime of its colour that enters is put on `exitPoint` and
-/// eats it; the wall piece vanishes (Destroyed, which undo records) and the exit stops being an obstacle.
+/// eats it; the wall piece vanishes (raising Destroyed) and the exit stops being an obstacle.
 class Exit : public TriggeredPlaceable {
 public:
     Slimes::SlimeColor color = Slimes::SlimeColor::Green;
@@ -16,8 +15,6 @@ public:
     Platform::Ref<Platform::SceneObject> exitPoint;
     /// The sweet's picture, which flies to the sweets panel when eaten.
     Platform::Ref<Platform::SceneObject> tweenElement;
-    /// Disposed with the component; nothing stores a call in it yet.
-    Platform::Disposable delayedCall;
 
     static constexpr float FLY_SECONDS = 1.0f;
     static constexpr float SINK_UNITS = 20.0f;
@@ -27,9 +24,6 @@ public:
     void SetColor(Slimes::SlimeColor value) { color = value; }
 
     void OnEnter(Platform::SceneObject& other) override;
-
-protected:
-    void OnDestroy() override { delayedCall.Dispose(); }
 };
 
 } // namespace Oozeway::Logic::GameField

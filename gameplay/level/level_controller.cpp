@@ -339,8 +339,6 @@ void LevelController::OnWin() {
     lost.reset();
 }
 
-void LevelController::SaveCurLevelIndex() {}
-
 void LevelController::Dispose() {
     if (disposed) {
         return;

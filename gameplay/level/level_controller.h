@@ -81,8 +81,6 @@ public:
     virtual void OnLose(View::Gui::LoseReason loseReason);
     /// Every colour is released: stops the clock and the swipes; cancels a loss declared on this step.
     virtual void OnWin();
-    /// Writes the level's result into the player profile (needs the profile; nothing without one).
-    virtual void SaveCurLevelIndex();
 
     /// Records a step (raises StepsChanged, then DoneStep).
     void StepPopOnStack(GameField::ICell* prevCell, GameField::ICell* curCell,

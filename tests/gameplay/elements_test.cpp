@@ -1,4 +1,5 @@
 #include "gameplay/elements/destroyable_obstacle.h"
+#include "gameplay/elements/display_services.h"
 #include "gameplay/elements/exit.h"
 #include "gameplay/elements/obstacle.h"
 #include "gameplay/elements/star.h"
@@ -129,6 +130,48 @@ TEST_F(FieldSceneTest, ADestroyerIsNotKilledByATrapButRemovesIt) {
     EXPECT_EQ(deaths, 0);
     EXPECT_FALSE(trap.GameObject().ActiveSelf());
     EXPECT_FALSE(destroyer.GameObject().ActiveSelf());
+}
+
+TEST_F(LevelTest, AnEatenSweetFliesToTheSweetsPanelWhenThereIsOne) {
+    struct Panel final : ISweetsPanel {
+        std::vector<SlimeColor> asked;
+        Platform::Vector3 GetViewer(SlimeColor color) override {
+            asked.push_back(color);
+            return {600, 100, 0};
+        }
+    };
+    Load(RowFour("R..r...."));
+    auto panel = std::make_shared<Panel>();
+    Framekit::Services::Container::AddOrReplace(panel);
+    auto* exit = session->Scene().FieldRoot()->GetComponentInChildren<Exit>();
+    Platform::SceneObject* picture = exit->tweenElement.Get();
+    Platform::SceneObject& exitObject = exit->GetTransform().Parent()->GameObject();
+    Swipe(0, 4, Right);
+    host().RunSeconds(1.1); // the level is won at once; the flight goes on
+    EXPECT_EQ(panel->asked, std::vector<SlimeColor>{SlimeColor::Red});
+    EXPECT_TRUE(Platform::Approximately(picture->GetTransform().Position(), {600, 100, 0}));
+    EXPECT_FALSE(exitObject.ActiveSelf());
+    EXPECT_EQ(Controller().ReleasedSlimes(), std::vector<SlimeColor>{SlimeColor::Red});
+}
+
+TEST_F(FieldSceneTest, TheBlackHoleStateReactsLikeTheBlackHole) {
+    auto& slime = SpawnAs<Slime>("FieldElements/Slime/Red", 0, 4);
+    auto& hole = engine.CreateObject("hole");
+    hole.GetTransform().SetPosition({300, 340, 0});
+    auto& probe = hole.AddComponent<AnimatorProbe>();
+    Oozeway::Logic::States::BlackHoleState state;
+    state.Init(&probe);
+    EXPECT_EQ(probe.states, std::vector<int>{0});
+    int deaths = 0;
+    slime.Died() += Platform::Delegate<void(LoseReason)>([&](LoseReason) { ++deaths; });
+    host.RunFrame();
+    slime.Move({1, 0});
+    host.RunFrame();
+    state.OnEnter(slime.GameObject(), hole.GetTransform());
+    EXPECT_FALSE(slime.IsMoving());
+    EXPECT_TRUE(Platform::Approximately(slime.GetTransform().Position(), {300, 340, 0}));
+    host.RunSeconds(1.1);
+    EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(FieldSceneTest, WallPicturesComeFromTheObstacleFolder) {
