@@ -197,3 +197,24 @@ TEST_F(LevelTest, DisposingTwiceDoesNoHarmAndEndsTheSwipes) {
     Swipe(0, 4, Right);
     EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(0, 4));
 }
+
+TEST_F(FieldSceneTest, InitCountsTheSweetsOfEachColourOneByOne) {
+    auto& red1 = Spawn("FieldElements/Exit/Red", 1, 1);
+    auto& green = Spawn("FieldElements/Exit/Green", 2, 1);
+    auto& red2 = Spawn("FieldElements/Exit/Red", 3, 1);
+    host.RunFrame();
+    std::vector<Oozeway::Logic::GameField::Exit*> exits;
+    for (auto* object : {&red1, &green, &red2}) {
+        exits.push_back(object->GetComponentInChildren<Oozeway::Logic::GameField::Exit>());
+    }
+    Oozeway::Logic::GameField::Field field(8, 9, root.GetTransform(), nullptr);
+    Oozeway::Logic::LevelController controller(
+        ::Logic::LevelGeneration::FieldData{}, &field, {}, exits, nullptr,
+        static_cast<Oozeway::Logic::StarRating::StarController*>(nullptr));
+    std::vector<std::pair<SlimeColor, int>> sweets;
+    controller.SweetsChanged += Platform::Delegate<void(SlimeColor, int)>(
+        [&](SlimeColor color, int left) { sweets.emplace_back(color, left); });
+    controller.Init();
+    EXPECT_EQ(sweets, (std::vector<std::pair<SlimeColor, int>>{
+                          {SlimeColor::Red, 1}, {SlimeColor::Green, 1}, {SlimeColor::Red, 2}}));
+}
