@@ -9,6 +9,7 @@ namespace Oozeway::Logic::GameField {
 /// of that move. Stays an obstacle, though no slime ever comes to rest on it.
 class BlackHole : public TriggeredPlaceable {
 public:
+    /// How long the slime shrinks in the hole before it dies (or slides on).
     static constexpr float SWALLOW_SECONDS = 1.0f;
 
     void OnEnter(Platform::SceneObject& other) override;

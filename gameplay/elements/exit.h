@@ -10,16 +10,19 @@ namespace Oozeway::Logic::GameField {
 /// eats it; the wall piece vanishes (raising Destroyed) and the exit stops being an obstacle.
 class Exit : public TriggeredPlaceable {
 public:
+    /// Which slime eats it; set by the template.
     Slimes::SlimeColor color = Slimes::SlimeColor::Green;
     /// Where the eating slime is put.
     Platform::Ref<Platform::SceneObject> exitPoint;
     /// The sweet's picture, which flies to the sweets panel when eaten.
     Platform::Ref<Platform::SceneObject> tweenElement;
 
+    /// The picture's flight to the panel, and the exit object's sink of 20 units over 0.5 s.
     static constexpr float FLY_SECONDS = 1.0f;
     static constexpr float SINK_UNITS = 20.0f;
     static constexpr float SINK_SECONDS = 0.5f;
 
+    /// The colour, as the level controller counts sweets by it.
     Slimes::SlimeColor Color() const { return color; }
     void SetColor(Slimes::SlimeColor value) { color = value; }
 

@@ -15,6 +15,7 @@ enum class ObstacleImage : std::int32_t { None = 0, A = 1 };
 /// (Deactivate, which raises Destroyed), undo brings it back (Activate).
 class Obstacle : public Placeable {
 public:
+    /// Resource folder of the wall sprites.
     static constexpr const char* SPRITE_FOLDER = "Obstacle/";
 
     /// The wall picture levels ask for: "Obstacle/A" whatever the index; nothing without an image.

@@ -9,11 +9,13 @@ namespace Oozeway::Logic::GameField {
 /// without one.
 class Star : public TriggeredPlaceable {
 public:
+    /// The flight to the stars view.
     static constexpr float FLY_SECONDS = 1.0f;
 
     /// The star's picture that flies to the stars view (its own object when unset).
     Platform::Ref<Platform::SceneObject> tweenElement;
 
+    /// Stars never make a cell busy.
     Star() { isObstacle = false; }
     /// Whether anything has entered the star yet.
     bool IsUsed() const { return used; }

@@ -11,6 +11,7 @@ namespace Oozeway::Logic::GameField {
 /// slime removes it instead (Deactivate raises Destroyed, which undo records).
 class Trap : public TriggeredPlaceable {
 public:
+    /// A trap with its spike reaction.
     Trap();
     void OnEnter(Platform::SceneObject& other) override;
     void Activate(ICell& cell) override;

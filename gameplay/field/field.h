@@ -35,8 +35,10 @@ public:
 /// and owned by it; the grid transform must outlive it. Shown by the view framework under IField.
 class Field final : public IField, public Framekit::View::IViewerTarget {
 public:
+    /// Cell edge in grid-local units.
     static constexpr float CELL_SIZE = 80.0f;
 
+    /// A field of dimentionX × dimentionY new empty cells, row by row.
     Field(int dimentionX, int dimentionY, Platform::Transform& gridTransform, Platform::Canvas* canvas);
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
@@ -50,6 +52,7 @@ public:
 
     /// The clamped grid position of the cell containing a world position (what GetCell looks up).
     Helpers::IntVector2 GetCellPosition(Platform::Vector2 worldPosition) const;
+    /// Columns and rows.
     int DimentionX() const { return dimentionX; }
     int DimentionY() const { return dimentionY; }
 

@@ -10,6 +10,7 @@ namespace Oozeway::Logic::GameField {
 /// that a slime sliding toward the grid's edge stops in the last cell like in front of any wall.
 class FieldBorder {
 public:
+    /// Thickness of each side.
     static constexpr float THICKNESS = 80.0f;
 
     /// Adds the border "FieldBorder" beside `fieldRoot` (a child of its parent, at the root's place, so the

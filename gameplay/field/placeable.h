@@ -41,6 +41,7 @@ public:
 /// controller that subscribed through IPlaceable hears every one of them.
 class Placeable : public Platform::Component, public IPlaceable {
 public:
+    /// What IsObstacle answers; set by subclasses that never block (stars) or stop blocking (eaten exits).
     bool isObstacle = true;
 
     Platform::Event<>& Removed() override { return removed; }

@@ -4,6 +4,8 @@
 
 namespace Oozeway::Helpers {
 
-std::string IntVector2::ToString() const { return fmt::format("({0}, {1})", x, y); }
+std::string IntVector2::ToString() const {
+    return fmt::format("({0}, {1})", x, y);
+}
 
 } // namespace Oozeway::Helpers

@@ -37,6 +37,7 @@ private:
 template <>
 struct std::hash<Oozeway::Helpers::IntVector2> {
     std::size_t operator()(const Oozeway::Helpers::IntVector2& v) const noexcept {
-        return std::hash<std::int64_t>{}((static_cast<std::int64_t>(v.x) << 32) ^ static_cast<std::uint32_t>(v.y));
+        return std::hash<std::int64_t>{}((static_cast<std::int64_t>(v.x) << 32) ^
+                                         static_cast<std::uint32_t>(v.y));
     }
 };

@@ -8,6 +8,7 @@ namespace Logic {
 /// button never moves a slime. The UI layer calls the two handlers on pointer down and up.
 class LevelButtonHandler final : public Platform::Component {
 public:
+    /// Suspends swipe detection until OnPointerUp.
     void OnPointerDown();
     void OnPointerUp();
 };

@@ -14,6 +14,7 @@ namespace Logic {
 /// disposed. Main thread only.
 class SwipeManager final : public Framekit::Services::IService, public Platform::IDisposable {
 public:
+    /// The four swipe directions, tested in this order.
     static constexpr Platform::Vector2 Up{0, 1};
     static constexpr Platform::Vector2 Down{0, -1};
     static constexpr Platform::Vector2 Right{1, 0};

@@ -18,6 +18,7 @@ namespace Oozeway::Logic {
 /// The common part of the level builders: the field's layout container, the input blocker and the field.
 class BaseLevelInitializer : public Platform::Component {
 public:
+    /// Designed levels are 8 × 9.
     static constexpr int FIELD_DIMENTION_X = 8;
     static constexpr int FIELD_DIMENTION_Y = 9;
 
@@ -26,6 +27,7 @@ public:
     /// Blocks the on-screen buttons while a slime moves.
     Platform::Ref<Platform::SceneObject> inputBlocker;
 
+    /// The field, once the level is built (null before).
     GameField::Field* GetField() const { return field.get(); }
 
 protected:
@@ -41,6 +43,7 @@ public:
     /// Raised when the level is ready to play.
     Platform::Event<> Initialized;
 
+    /// Parent of the level's items (the field root); the star controller and the field's canvas.
     Platform::Ref<Platform::SceneObject> fieldObjectsRoot;
     Platform::Ref<StarRating::StarController> starController;
     Platform::Ref<Platform::Canvas> canvas;
@@ -48,6 +51,7 @@ public:
     /// Builds the level from its data (the level file already read).
     void Initialize(const ::Logic::LevelGeneration::FieldData& data);
 
+    /// The level controller, once the level is built (null before).
     LevelController* GetLevelController() const { return levelController.get(); }
     const ::Logic::LevelGeneration::FieldData& LevelData() const { return levelData; }
     /// Every slime among the active objects under the root, in hierarchy order.

@@ -33,6 +33,7 @@ class LevelController : public Platform::IDisposable,
                         public Framekit::View::IViewerTarget,
                         public Framekit::View::Displayable {
 public:
+    /// Pick radius of a swipe in world units (20 itself is too far), first level with undo, time bought.
     static constexpr float MIN_DISTANCE_FOR_SWIPE = 20.0f;
     static constexpr int UNDO_UNLOCK_LEVEL = 4;
     static constexpr float ADD_TIME_SECONDS = 15.0f;
@@ -59,12 +60,20 @@ public:
     /// Counts the sweets per colour (raising SweetsChanged per exit); called once the objects are placed.
     void Init();
 
+    /// The SwipeManager's Swiped: moves the nearest unreleased slime within 20 units unless paused or a slime
+    /// moves.
     void OnSwiped(Platform::Vector2 startPoint, Platform::Vector2 direction);
+    /// Every slime's MoveStart: shows the input blocker and remembers the starting cell.
     void OnSlimeMoveStart(Platform::Vector3 position);
+    /// Every slime's MoveFinished: places the slime, bounces it off a busy cell or retires a destroyer;
+    /// records the step.
     void OnSlimeMoveFinished(Platform::Vector3 position, Platform::Vector2 direction,
                              GameField::IPlaceable& placeable);
+    /// A normal slime's Released: counts the eaten sweet, records the step, releases the colour, may win.
     void OnSlimeExit(Slimes::ISlime& slime);
+    /// Every cell's SomethingPlaced: listens to the placed object's Destroyed.
     void PlacebleListener(GameField::IPlaceable& placeable);
+    /// A placed object's Destroyed: remembered for the current step and for hints.
     void OnObstacleDestroy(GameField::IPlaceable& placeable, Platform::Vector3 position);
     /// While paused, swipes are ignored and the clock stands.
     void Pause(bool pause);
@@ -88,19 +97,23 @@ public:
                         GameField::ICell* tdestroyebleObstacleCell);
     /// Undoes the newest step; drops it without change when its slime's colour is released.
     void UndoStep();
+    /// Recorded steps; the level clock.
     int StepsStackCount() const { return static_cast<int>(stepsStack.size()); }
     Korvane::Timers::Timer& GetTimer() { return timer; }
     /// Adds 15 s to the running clock.
     void AddTime() { timer.IncreaseSeconds(ADD_TIME_SECONDS); }
+    /// The clock's Finished on a timed level: the loss by time.
     void OnTimerFinished();
     /// The star controller's count, 0 without one.
     int Stars() const;
 
+    /// Steps taken, undos used, colours released in order.
     const Steps::StepCounter& GetStepCounter() const { return *stepCounter; }
     int UndoCounter() const { return undoCounter; }
     const std::vector<Slimes::SlimeColor>& ReleasedSlimes() const { return releasedSlimes; }
     /// The slimes in the order given (destroyed ones read null).
     std::vector<Slimes::ISlime*> Slimes() const;
+    /// Whether Pause(true) is in force.
     bool IsPaused() const { return paused; }
     /// How the level ended so far: won, lost (with the last reason), or neither.
     bool IsWon() const { return won; }

@@ -31,6 +31,7 @@ struct RectLayoutData {
 
 /// One placed item: the template to copy and where to put it.
 struct FieldItemData {
+    /// Free text the game does not read; the template path; the placement.
     std::string AdditionalInfo;
     std::string TemplatePath;                                // stored under "PrefabPath"
     ::Logic::LevelGeneration::RectLayoutData RectLayoutData; // stored under "RectTransformData"
@@ -46,6 +47,7 @@ struct FieldItemData {
 
 /// A designed level: step and time limits (0 or less: none) and the items in creation order.
 struct FieldData {
+    /// Step limit, time limit (seconds), items.
     int Steps = 0;
     float Time = 0;
     std::vector<FieldItemData> FieldItems;

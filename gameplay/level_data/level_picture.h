@@ -17,6 +17,7 @@ namespace Logic::LevelGeneration {
 ///   P C O K  teleport Purple, Cyan, Orange, Pink
 class LevelPicture {
 public:
+    /// Columns and rows of a picture.
     static constexpr int WIDTH = 8;
     static constexpr int HEIGHT = 9;
 

@@ -11,6 +11,7 @@ namespace Oozeway::Play {
 /// it puts whatever is placed on a cell at that cell's centre, as each cell view does for its cell.
 class CellAligner final : public Framekit::View::BaseTargetViewer<Logic::GameField::IField> {
 public:
+    /// Shown as soon as it is filed: the level scene displays its field once.
     CellAligner() { hideOnCreate = false; }
     void Show(Logic::GameField::IField* target) override;
     void Hide() override;

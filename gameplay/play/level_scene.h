@@ -29,12 +29,14 @@ public:
     /// Screen (and world) position of the centre of cell (x, y).
     static Platform::Vector2 CellCentre(int x, int y);
 
+    /// The level builder, the field, the field root and the star controller of the scene.
     Logic::CustomLevelInitializer* Initializer() const { return initializer.Get(); }
     /// Null until the level is ready.
     Logic::LevelController* Controller() const;
     Logic::GameField::Field* GetField() const;
     Platform::SceneObject* FieldRoot() const { return fieldRoot.Get(); }
     Logic::StarRating::StarController* Stars() const { return stars.Get(); }
+    /// Whether the level controller exists (one frame after Build).
     bool Ready() const { return Controller() != nullptr; }
 
 private:

@@ -18,6 +18,7 @@ namespace Oozeway::Play {
 
 /// One item of a play script: a swipe at a cell, an undo, or a wait.
 struct PlayItem {
+    /// What the item does, the cell and direction of a swipe, the seconds of a wait.
     enum class Kind { Swipe, Undo, Wait };
     Kind kind = Kind::Swipe;
     Helpers::IntVector2 cell{};
@@ -30,11 +31,13 @@ Platform::Result<std::vector<PlayItem>> ParsePlayScript(std::string_view script)
 
 /// How a played level stands.
 struct PlayReport {
+    /// A slime's colour, the cell under it, whether it is active.
     struct SlimeState {
         Logic::Slimes::SlimeColor color;
         Helpers::IntVector2 cell;
         bool active;
     };
+    /// See docs/gameplay.md for the meaning of each field.
     bool won = false;
     bool lost = false;
     std::optional<View::Gui::LoseReason> loseReason;
@@ -53,6 +56,7 @@ struct PlayReport {
 /// death delays included) or the level has ended. Main thread only; the host must outlive the session.
 class PlaySession {
 public:
+    /// How far a swipe drags, at least the 40 px the play command promises.
     static constexpr float DRAG_PIXELS = 60.0f;
     /// A settle that takes longer than this (a slime cycling through teleports) gives up waiting.
     static constexpr double SETTLE_LIMIT_SECONDS = 60.0;
@@ -61,17 +65,22 @@ public:
     PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGeneration::FieldData& level,
                 StarCounting counting = StarCounting::Multiplier);
 
+    /// A swipe at the centre of a cell, then Settle.
     void Swipe(Helpers::IntVector2 cell, Platform::Vector2 direction);
+    /// The controller's UndoStep, then Settle.
     void Undo();
     /// Runs `seconds` of game time.
     void Wait(double seconds);
+    /// One script item.
     void Run(const PlayItem& item);
     /// Runs frames until nothing moves or the level has ended.
     void Settle();
     /// Nothing moves: no slime slides and no tween runs.
     bool Settled() const;
+    /// The level is won or lost.
     bool Ended() const;
 
+    /// How the level stands now; the scene and its controller.
     PlayReport Report() const;
     LevelScene& Scene() { return scene; }
     Logic::LevelController& Controller() const { return *scene.Controller(); }

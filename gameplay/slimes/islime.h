@@ -24,11 +24,13 @@ public:
     virtual Platform::Event<View::Gui::LoseReason>& Died() = 0;
     /// Raised when the slime eats a sweet, and at the end of a move that made it dead.
     virtual Platform::Event<ISlime&>& Released() = 0;
+    /// Colour, whether a move routine runs, the slime's transform.
     virtual SlimeColor Color() const = 0;
     virtual bool IsMoving() const = 0;
     virtual Platform::Transform& Transform() const = 0;
     /// Starts sliding in a unit direction; ignored while moving.
     virtual void Move(Platform::Vector2 direction) = 0;
+    /// Dies on a trap or in a black hole: raises Died and stops.
     virtual void Die() = 0;
     /// Eats a sweet: stops and raises Released (called by an exit of the slime's colour).
     virtual void Exit() = 0;

@@ -22,18 +22,22 @@ public:
     /// The animations a slime plays; each value's name is the animation's name.
     enum class States : std::int32_t { eat = 0, sad_loop = 1, sleep_loop = 2, wait = 3 };
 
+    /// Full speed (units per second), acceleration time, the blocking layer, the idle delay bound, the probe
+    /// length.
     static constexpr float SPEED = 1500.0f;
     static constexpr float accTime = 0.5f;
     static constexpr int OBSTACLE_LAYER = 8;
     static constexpr float MAX_ANIMATION_DELAY = 5.0f;
     static constexpr float PROBE_DISTANCE = 3.0f;
 
+    /// Designer-set colour (or the first Init); the trigger relay and the collider of the slime's own object.
     SlimeColor color = SlimeColor::Green;
     Platform::Ref<Framekit::Additions::ColliderTrigger2D> trigger;
     Platform::Ref<Platform::Collider2D> slimeCollider;
     /// The object drawn for the slime (with its skeletal animation, if any); squashed and stretched
     /// while moving.
     Platform::Ref<Platform::SceneObject> figure;
+    /// Stretch factors while moving; the figure's scale at rest, taken from the figure at start.
     Platform::Vector3 motionScale{1.1f, 0.8f, 1.0f};
     Platform::Vector3 originalScale{1, 1, 1};
 
@@ -44,10 +48,13 @@ public:
     /// The trigger relay's handler while moving: an obstacle-layer object stops the move.
     virtual void OnSomethingEnter(Platform::SceneObject& other);
 
+    /// Set by the destroyer's collisions and black holes: the end of the move deactivates the slime.
     bool IsDead() const { return isDead; }
     void SetIsDead(bool value) { isDead = value; }
+    /// While set (a teleport pass), the move stands still and its acceleration waits.
     bool IsPausedOnMove() const { return isPausedOnMove; }
     void SetIsPausedOnMove(bool value) { isPausedOnMove = value; }
+    /// Direction of the current or last move.
     Platform::Vector2 Direction() const { return direction; }
     void SetDirection(Platform::Vector2 value) { direction = value; }
     /// Seconds of the running move, counted in physics steps while not paused.

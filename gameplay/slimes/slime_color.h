@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/enum_names.h"
+
+#include <cstdint>
 
 namespace Oozeway::Logic::Slimes {
 
@@ -12,5 +12,6 @@ enum class SlimeColor : std::int32_t { Red = 0, Green = 1, Blue = 2, Yellow = 3,
 } // namespace Oozeway::Logic::Slimes
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::SlimeColor> =
-    Platform::Names("Red", "Green", "Blue", "Yellow", "Destroyer");
+constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::SlimeColor> = Platform::Names("Red", "Green",
+                                                                                         "Blue", "Yellow",
+                                                                                         "Destroyer");

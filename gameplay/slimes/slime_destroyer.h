@@ -8,6 +8,7 @@ namespace Oozeway::Logic::Slimes {
 /// it never makes the level lose. Its colour is Destroyer.
 class SlimeDestroyer : public Slime {
 public:
+    /// Its colour is always Destroyer.
     SlimeDestroyer() { color = SlimeColor::Destroyer; }
 
     void OnSomethingEnter(Platform::SceneObject& other) override;

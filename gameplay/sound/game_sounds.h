@@ -22,6 +22,7 @@ enum class GameSound : std::int32_t {
 class IGameSounds {
 public:
     virtual ~IGameSounds() = default;
+    /// Plays, stops and asks about one source.
     virtual void Play(GameSound sound) = 0;
     virtual void Stop(GameSound sound) = 0;
     virtual bool IsPlaying(GameSound sound) const = 0;
@@ -33,6 +34,7 @@ class GameSounds {
 public:
     /// `sounds` must be a scene component (or another engine object); it is forgotten once destroyed.
     static void Set(IGameSounds* sounds);
+    /// Forward to the registered sounds; nothing without them.
     static void Play(GameSound sound);
     static void PlayUnlessPlaying(GameSound sound);
     static void Stop(GameSound sound);

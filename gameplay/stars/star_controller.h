@@ -16,6 +16,7 @@ public:
     void Init(const std::vector<GameField::Star*>& stars);
     /// A star was entered by a slime.
     void OnStarGot() { ++removedStarsCounter; }
+    /// The level's star count by this controller's rule.
     virtual int Calculate() const = 0;
 
 protected:

@@ -14,6 +14,7 @@ namespace Oozeway::Logic::States {
 class IAnimator {
 public:
     virtual ~IAnimator() = default;
+    /// Sets an integer animator parameter.
     virtual void SetInteger(std::string_view parameter, int value) = 0;
 };
 
@@ -30,6 +31,7 @@ public:
 /// The spike trap's reaction: a normal slime is drawn under the spikes at the trap's centre and dies.
 class SpikeState final : public IState {
 public:
+    /// Number of spike pictures the animator can show.
     static constexpr int SPIKES_ANIMATIONS_COUNT = 5;
 
     /// Sets the animator's "State" to a random spike picture 1…5; nothing without an animator.

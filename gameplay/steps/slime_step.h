@@ -14,6 +14,7 @@ public:
     SlimeStep(GameField::ICell* previousCell, GameField::ICell* currentCell, GameField::IPlaceable* placeable,
               GameField::IPlaceable* destroyedObj, GameField::ICell* destroyedObjPlace);
 
+    /// The slime that moved (null for a destroyer, or once it is gone).
     GameField::IPlaceable* Placeable() const { return placeable.Get(); }
     /// Brings back what the move destroyed, empties the resting cell and puts the mover back on its start
     /// cell unless that cell is busy (then it stays where it stands).

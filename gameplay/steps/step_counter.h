@@ -12,8 +12,10 @@ public:
     /// Raised with the new count whenever Steps changes.
     Platform::Event<int> StepsChanged;
 
+    /// A counter at 0 with the level's limit; no event.
     explicit StepCounter(int limit) : stepsLimit(limit) {}
 
+    /// The limit with the steps bought; the steps taken; Reset sets 0.
     int Limit() const { return stepsLimit + additionalSteps; }
     int Steps() const { return steps; }
     /// Stores a different value and raises StepsChanged; an equal value raises nothing.

@@ -18,6 +18,7 @@ namespace Oozeway::Logic::GameField {
 /// while it rests centred on a cell.
 class FieldTemplates {
 public:
+    /// Collider sizes (units): slime circle, wall square.
     static constexpr float SLIME_RADIUS = 37.0f;
     static constexpr float WALL_SIZE = 80.0f;
     /// The wall piece of an exit is a little smaller than the exit's trigger, so that a slime of the
@@ -28,6 +29,7 @@ public:
     /// Registers every template with the resources (again: replaces them).
     static void Register(Platform::Resources& resources);
 
+    /// Resource paths by colour and lives.
     static std::string SlimePath(Slimes::SlimeColor color);
     static std::string ExitPath(Slimes::SlimeColor color);
     static std::string DestroyableObstaclePath(int lives);
