@@ -32,8 +32,9 @@ bool StartService() {
     std::filesystem::create_directories(service->directory);
     SqliteOptions options;
     options.path = (service->directory / "backend.sqlite3").string();
-    const char* fullSync = std::getenv("OOZEWAY_BENCH_FULL_SYNC");
-    options.fullSync = fullSync != nullptr && std::string(fullSync) == "1";
+    // OOZEWAY_BENCH_SYNC=normal measures the faster, less durable setting.
+    const char* sync = std::getenv("OOZEWAY_BENCH_SYNC");
+    options.fullSync = sync == nullptr || std::string(sync) != "normal";
     auto store = SqliteStore::Open(options);
     if (!store) {
         std::fprintf(stderr, "%s\n", store.ErrorMessage().c_str());

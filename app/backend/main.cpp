@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: oozeway-backend [--listen HOST:PORT] [--db FILE] [--seed DIR] [--public-url URL]\n"
-    "                       [--title ID] [--session-hours N] [--threads N] [--full-sync]\n"
+    "                       [--title ID] [--session-hours N] [--threads N] [--sync full|normal]\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8470; port 0 picks a free port)\n"
     "  --db FILE           SQLite database, created when missing (default oozeway-backend.sqlite3)\n"
     "  --seed DIR          seed directory with backend/ and levels/, loaded or refreshed at start\n"
@@ -26,7 +26,8 @@ constexpr const char* USAGE =
     "  --title ID          title identifier clients must name, if they name one (default oozeway)\n"
     "  --session-hours N   lifetime of a session ticket (default 24)\n"
     "  --threads N         HTTP worker threads (default max(16, 2 x cores))\n"
-    "  --full-sync         make every commit durable on disk before replying (slower)\n";
+    "  --sync full|normal  full (default): every commit is on disk before the reply; normal: faster,\n"
+    "                      but a power cut may undo the last commits (never half of one)\n";
 
 struct Arguments {
     std::string host = "127.0.0.1";
@@ -37,7 +38,7 @@ struct Arguments {
     std::string title = "oozeway";
     long sessionHours = 24;
     int threads = 0;
-    bool fullSync = false;
+    bool fullSync = true;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -61,10 +62,6 @@ Arguments Parse(int argc, char** argv) {
         if (option == "--help" || option == "-h") {
             std::fputs(USAGE, stdout);
             std::exit(0);
-        }
-        if (option == "--full-sync") {
-            arguments.fullSync = true;
-            continue;
         }
         if (i + 1 >= argc) {
             Fail(fmt::format("{0} needs a value\n{1}", option, USAGE));
@@ -90,6 +87,11 @@ Arguments Parse(int argc, char** argv) {
             arguments.title = value;
         } else if (option == "--session-hours") {
             arguments.sessionHours = Number(value, "--session-hours", 1, 24 * 365);
+        } else if (option == "--sync") {
+            if (value != "full" && value != "normal") {
+                Fail("--sync needs full or normal");
+            }
+            arguments.fullSync = value == "full";
         } else if (option == "--threads") {
             arguments.threads = static_cast<int>(Number(value, "--threads", 1, 1024));
         } else {

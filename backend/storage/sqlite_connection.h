@@ -62,7 +62,7 @@ class SqliteConnection {
 public:
     struct Settings {
         std::string path;
-        bool fullSync = false;
+        bool fullSync = true;
         int busyTimeoutMs = 10000;
     };
 

@@ -16,9 +16,10 @@ namespace Oozeway::Backend {
 
 struct SqliteOptions {
     std::string path; ///< database file; created with its schema when missing
-    /// `synchronous=FULL`: every commit is on disk before the reply. The default (NORMAL, in WAL mode)
-    /// keeps every commit atomic and the database consistent, but a power cut may lose the last commits.
-    bool fullSync = false;
+    /// `synchronous=FULL` (the default): a commit is on disk before its callers are answered, so an
+    /// acknowledged coin change survives a power cut. `false` gives NORMAL (in WAL mode): every commit
+    /// stays atomic and the database consistent, but a power cut may undo the last commits.
+    bool fullSync = true;
     int busyTimeoutMs = 10000; ///< how long a writer waits for another process's lock before failing
 };
 
