@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/vector.h"
+#include "platform/physics/physics2d.h"
 #include "platform/scene/component.h"
 
 #include <cstdint>
@@ -44,8 +45,7 @@ private:
     void* body = nullptr; // the Box2D body, owned by PhysicsWorld2D
     std::uint64_t syncedVersion = 0;
     Vector3 builtScale{};
-    int builtLayer = -1;
-    bool builtSimulated = false;
+    PhysicsWorld2D::BodyKind builtKind{};
 };
 
 class BoxCollider2D final : public Collider2D {

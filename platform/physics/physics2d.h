@@ -39,6 +39,15 @@ public:
 /// The Box2D world behind the engine's colliders. Owned by the Engine; Box2D types stay in its .cpp.
 class PhysicsWorld2D {
 public:
+    /// What a collider's Box2D body must be; a change of any of it needs a new body.
+    struct BodyKind {
+        bool hasBody = false;
+        bool simulated = false;
+        bool sensor = false;
+        int layer = -1;
+        friend bool operator==(const BodyKind&, const BodyKind&) = default;
+    };
+
     /// Box2D works in metres; one metre is this many world units (one cell of the field).
     static constexpr float UNITS_PER_METER = 80.0f;
 
@@ -66,9 +75,9 @@ private:
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
     void Sync(Collider2D& collider);
+    static BodyKind DesiredKind(const Collider2D& collider);
     void Build(Collider2D& collider);
-    /// Build for a collider whose shape changed in place (its overlaps go on through the rebuild).
-    void Rebuild(Collider2D& collider);
+    void Reshape(Collider2D& collider);
     void DestroyBody(Collider2D& collider);
 
     struct Impl;

@@ -48,46 +48,16 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         Ref<Collider2D> a;
         Ref<Collider2D> b;
         bool enter;
-        bool fromRebuild = false;
     };
 
     void Queue(b2Contact* contact, bool enter) {
         Collider2D* a = ColliderOf(contact->GetFixtureA());
         Collider2D* b = ColliderOf(contact->GetFixtureB());
         if (a && b && (a->IsTrigger() || b->IsTrigger())) {
-            events.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), enter, !enter && rebuilding});
+            events.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), enter});
         }
     }
 
-    /// A shape rebuilt before a step ends its contacts, and the step begins them again where the shapes
-    /// still overlap: that overlap never stopped, so neither its exit nor its new enter is reported.
-    void DropRebuildPairs() {
-        std::vector<bool> dropped(events.size(), false);
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            if (!events[i].fromRebuild) {
-                continue;
-            }
-            for (std::size_t j = i + 1; j < events.size(); ++j) {
-                const TriggerEvent& e = events[j];
-                bool samePair =
-                    (e.a == events[i].a && e.b == events[i].b) || (e.a == events[i].b && e.b == events[i].a);
-                if (e.enter && !dropped[j] && samePair) {
-                    dropped[i] = dropped[j] = true;
-                    break;
-                }
-            }
-        }
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            if (!dropped[i]) {
-                if (next != i) {
-                    events[next] = std::move(events[i]);
-                }
-                ++next;
-            }
-        }
-        events.resize(next);
-    }
     void BeginContact(b2Contact* contact) override { Queue(contact, true); }
     void EndContact(b2Contact* contact) override { Queue(contact, false); }
 
@@ -104,7 +74,6 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     b2World world;
     std::vector<Collider2D*> colliders;
     std::vector<TriggerEvent> events;
-    bool rebuilding = false;
 };
 
 PhysicsWorld2D::PhysicsWorld2D() : impl(std::make_unique<Impl>(*this)) {
@@ -166,53 +135,72 @@ void PhysicsWorld2D::DestroyBody(Collider2D& collider) {
     }
 }
 
+PhysicsWorld2D::BodyKind PhysicsWorld2D::DesiredKind(const Collider2D& collider) {
+    Rigidbody2D* rb = collider.AttachedRigidbody();
+    BodyKind kind;
+    kind.hasBody = rb && rb->IsActiveAndEnabled() && rb->BodyType() != RigidbodyType2D::Static;
+    kind.simulated = kind.hasBody && rb->BodyType() == RigidbodyType2D::Dynamic &&
+                     &rb->GameObject() == &collider.GameObject();
+    // Kinematic bodies are moved by their transforms; as Box2D dynamic bodies whose fixtures are all
+    // sensors they meet static colliders too, which Box2D kinematic bodies would not.
+    kind.sensor = collider.isTrigger || (kind.hasBody && !kind.simulated);
+    kind.layer = collider.GameObject().Layer();
+    return kind;
+}
+
+namespace {
+
+/// Writes the collider's shape at the object's world scale into Box2D's shape objects.
+void ShapeFor(const Collider2D& collider, Vector2 shapeSize, bool isBox, Vector3 scale, b2PolygonShape& box,
+              b2CircleShape& circle) {
+    Vector2 offset = Vector2::Scale(collider.Offset(), scale.XY());
+    if (isBox) {
+        float hx = std::max(std::fabs(shapeSize.x * scale.x) / 2, 0.01f);
+        float hy = std::max(std::fabs(shapeSize.y * scale.y) / 2, 0.01f);
+        box.SetAsBox(hx / K, hy / K, ToMeters(offset), 0);
+    } else {
+        circle.m_radius =
+            std::max(std::fabs(shapeSize.x) * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.01f) / K;
+        circle.m_p = ToMeters(offset);
+    }
+}
+
+float AngleOf(const Transform& t) {
+    return t.EulerAngles().z * std::numbers::pi_v<float> / 180.0f;
+}
+
+} // namespace
+
 void PhysicsWorld2D::Build(Collider2D& collider) {
     DestroyBody(collider);
     Transform& t = collider.GameObject().GetTransform();
-    Rigidbody2D* rb = collider.AttachedRigidbody();
-    bool hasBody = rb && rb->IsActiveAndEnabled() && rb->BodyType() != RigidbodyType2D::Static;
-    bool simulated =
-        hasBody && rb->BodyType() == RigidbodyType2D::Dynamic && &rb->GameObject() == &collider.GameObject();
+    BodyKind kind = DesiredKind(collider);
 
     b2BodyDef def;
-    // Kinematic bodies are moved by their transforms; as Box2D dynamic bodies whose fixtures are all
-    // sensors they meet static colliders too, which Box2D kinematic bodies would not.
-    def.type = hasBody ? b2_dynamicBody : b2_staticBody;
-    def.fixedRotation = !simulated;
+    def.type = kind.hasBody ? b2_dynamicBody : b2_staticBody;
+    def.fixedRotation = !kind.simulated;
     def.gravityScale = 0;
-    def.allowSleep = simulated;
-    Vector3 position = t.Position();
-    float angle = t.EulerAngles().z * std::numbers::pi_v<float> / 180.0f;
-    def.position = ToMeters(position.XY());
-    def.angle = angle;
+    def.allowSleep = kind.simulated;
+    def.position = ToMeters(t.Position().XY());
+    def.angle = AngleOf(t);
     b2Body* body = impl->world.CreateBody(&def);
 
     Vector3 scale = t.LossyScale();
-    Vector2 offset = Vector2::Scale(collider.offset, scale.XY());
-    Vector2 size = collider.ShapeSize();
-    b2FixtureDef fixture;
+    bool isBox = collider.ShapeKind() == Collider2D::Shape::Box;
     b2PolygonShape box;
     b2CircleShape circle;
-    if (collider.ShapeKind() == Collider2D::Shape::Box) {
-        float hx = std::max(std::fabs(size.x * scale.x) / 2, 0.01f);
-        float hy = std::max(std::fabs(size.y * scale.y) / 2, 0.01f);
-        box.SetAsBox(hx / K, hy / K, ToMeters(offset), 0);
-        fixture.shape = &box;
-    } else {
-        circle.m_radius =
-            std::max(std::fabs(size.x) * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.01f) / K;
-        circle.m_p = ToMeters(offset);
-        fixture.shape = &circle;
-    }
-    fixture.isSensor = collider.isTrigger || (hasBody && !simulated);
+    ShapeFor(collider, collider.ShapeSize(), isBox, scale, box, circle);
+    b2FixtureDef fixture;
+    fixture.shape = isBox ? static_cast<b2Shape*>(&box) : static_cast<b2Shape*>(&circle);
+    fixture.isSensor = kind.sensor;
     fixture.density = 1;
     fixture.friction = 0;
-    int layer = collider.GameObject().Layer();
-    fixture.filter.categoryBits = static_cast<std::uint16_t>(1u << (layer % 16));
+    fixture.filter.categoryBits = static_cast<std::uint16_t>(1u << (kind.layer % 16));
     fixture.filter.maskBits = 0xFFFF; // layers are filtered in ShouldCollide, which sees all 32
     fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
     body->CreateFixture(&fixture);
-    if (simulated) {
+    if (kind.simulated) {
+        Rigidbody2D* rb = collider.AttachedRigidbody();
         body->SetLinearVelocity(ToMeters(rb->velocity));
         rb->velocityDirty = false;
     }
@@ -220,25 +208,48 @@ void PhysicsWorld2D::Build(Collider2D& collider) {
     collider.body = body;
     collider.shapeDirty = false;
     collider.builtScale = scale;
-    collider.builtLayer = layer;
-    collider.builtSimulated = simulated;
+    collider.builtKind = kind;
     collider.syncedVersion = t.Version();
 }
 
-void PhysicsWorld2D::Rebuild(Collider2D& collider) {
-    impl->rebuilding = true;
-    Build(collider);
-    impl->rebuilding = false;
+void PhysicsWorld2D::Reshape(Collider2D& collider) {
+    // The shape changes inside its fixture, so Box2D keeps the fixture's contacts: an overlap that lasts
+    // through a rescale (a slime shrinking into a teleport) is neither ended nor begun again.
+    auto* body = static_cast<b2Body*>(collider.body);
+    b2Fixture* fixture = body->GetFixtureList();
+    Transform& t = collider.GameObject().GetTransform();
+    Vector3 scale = t.LossyScale();
+    bool isBox = collider.ShapeKind() == Collider2D::Shape::Box;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    ShapeFor(collider, collider.ShapeSize(), isBox, scale, box, circle);
+    if (isBox) {
+        *static_cast<b2PolygonShape*>(fixture->GetShape()) = box;
+    } else {
+        *static_cast<b2CircleShape*>(fixture->GetShape()) = circle;
+    }
+    body->ResetMassData();
+    fixture->Refilter();
+    // Moving the body, even in place, recomputes the fixture's bounds in the broad phase.
+    body->SetTransform(ToMeters(t.Position().XY()), AngleOf(t));
+    collider.shapeDirty = false;
+    collider.builtScale = scale;
+    collider.syncedVersion = t.Version();
 }
 
 void PhysicsWorld2D::Sync(Collider2D& collider) {
     Transform& t = collider.GameObject().GetTransform();
-    if (collider.shapeDirty || !collider.body || collider.builtLayer != collider.GameObject().Layer()) {
-        Rebuild(collider);
+    if (!collider.body || !(DesiredKind(collider) == collider.builtKind)) {
+        Build(collider);
+        return;
+    }
+    if (collider.shapeDirty ||
+        (t.Version() != collider.syncedVersion && !Approximately(t.LossyScale(), collider.builtScale))) {
+        Reshape(collider);
         return;
     }
     if (t.Version() == collider.syncedVersion) {
-        if (collider.builtSimulated) {
+        if (collider.builtKind.simulated) {
             Rigidbody2D* rb = collider.AttachedRigidbody();
             if (rb && rb->velocityDirty) {
                 static_cast<b2Body*>(collider.body)->SetLinearVelocity(ToMeters(rb->velocity));
@@ -247,13 +258,7 @@ void PhysicsWorld2D::Sync(Collider2D& collider) {
         }
         return;
     }
-    if (!Approximately(t.LossyScale(), collider.builtScale)) {
-        Rebuild(collider);
-        return;
-    }
-    auto* body = static_cast<b2Body*>(collider.body);
-    float angle = t.EulerAngles().z * std::numbers::pi_v<float> / 180.0f;
-    body->SetTransform(ToMeters(t.Position().XY()), angle);
+    static_cast<b2Body*>(collider.body)->SetTransform(ToMeters(t.Position().XY()), AngleOf(t));
     collider.syncedVersion = t.Version();
 }
 
@@ -264,7 +269,7 @@ void PhysicsWorld2D::Step(double seconds) {
     }
     impl->world.Step(static_cast<float>(seconds), 8, 3);
     for (Collider2D* collider : impl->colliders) {
-        if (!collider->builtSimulated || !collider->body) {
+        if (!collider->builtKind.simulated || !collider->body) {
             continue;
         }
         auto* body = static_cast<b2Body*>(collider->body);
@@ -279,7 +284,6 @@ void PhysicsWorld2D::Step(double seconds) {
         }
         collider->syncedVersion = t.Version();
     }
-    impl->DropRebuildPairs();
 }
 
 void PhysicsWorld2D::DispatchTriggers() {
