@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/timers/timer_behaviour.h"
+#include "framework/view/displayable.h"
 #include "platform/core/event.h"
 #include "platform/scene/object.h"
 
@@ -11,8 +12,8 @@ namespace Korvane::Timers {
 /// A countdown (or count-up) owned by game code, ticked by a pooled TimerBehaviour. Elapsed reports the
 /// remaining seconds after every step, Finished (then the one-shot callback) the end of a countdown.
 /// Not copyable or movable: its driver holds handlers bound to it. Destroying it stops it silently.
-/// Main thread only.
-class Timer {
+/// Shown by the time display through the view framework. Main thread only.
+class Timer : public Framekit::View::Displayable {
 public:
     static constexpr float DEFAULT_STEP = 0.1f;
 

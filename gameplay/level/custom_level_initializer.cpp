@@ -5,22 +5,45 @@
 #include "gameplay/elements/star.h"
 #include "gameplay/elements/teleports_holder.h"
 #include "gameplay/level_data/level_editor.h"
+#include "platform/core/log.h"
 #include "platform/scene/engine.h"
+#include "progress/logic/player_profile.h"
+#include "progress/logic/services/saver_and_loader.h"
+
+#include <fmt/format.h>
 
 namespace Oozeway::Logic {
 
 using Framekit::View::Displayer;
 
+using Framekit::Services::Container;
+
 void CustomLevelInitializer::Awake() {
-    Framekit::Services::Container::AddOrReplace(std::make_shared<::Logic::GameField::TeleportsHolder>());
-    // The level to play comes from the player profile's current level, read through the profile and
-    // the level-file store; until those exist the scene's owner calls Initialize with the level's data.
+    Container::AddOrReplace(std::make_shared<::Logic::GameField::TeleportsHolder>());
+    if (givenLevel) {
+        Initialize(*givenLevel);
+    } else if (Container::Contains<PlayerProfile>()) {
+        Initialize(Container::Get<PlayerProfile>()->CurrentLevelIndex());
+    }
+}
+
+void CustomLevelInitializer::Initialize(int levelIndex) {
+    Platform::Log::Warning(fmt::format("levelIndex - {0}", levelIndex));
+    std::string name = fmt::format("Level{0}", levelIndex);
+    std::string text = Services::SaverAndLoader::LoadFromData(name);
+    auto data = ::Logic::LevelGeneration::FieldData::FromJson(text);
+    if (!data) {
+        Platform::Log::Error(fmt::format("CustomLevelInitializer: level file '{0}.json' cannot be read: {1}",
+                                         name, data.ErrorMessage()));
+        return;
+    }
+    Initialize(data.Value());
 }
 
 void CustomLevelInitializer::Initialize(const ::Logic::LevelGeneration::FieldData& data) {
     levelData = data;
     if (Platform::SceneObject* root = fieldObjectsRoot.Get()) {
-        ::Logic::LevelGeneration::LevelEditor::GenerateField(levelData, *root, false);
+        createdItems = ::Logic::LevelGeneration::LevelEditor::GenerateField(levelData, *root, false);
     }
     StartRoutine(InitializeRoutine());
 }
@@ -39,8 +62,20 @@ Platform::Routine CustomLevelInitializer::InitializeRoutine() {
     Displayer::Instance().DisplayViewerWithTarget(*field);
     levelController = std::make_unique<LevelController>(levelData, field.get(), GetSlimes(), GetExits(),
                                                         inputBlocker.Get(), starController.Get());
+    if (DestroyerSlimeCreator* creator = destroyerSlimeCreator.Get()) {
+        creator->Init(field.get(), levelController.get());
+    }
     Displayer::Instance().Display(*levelController);
     PlaceObjectsOnCells();
+    if (HintsService* hints = hintsService.Get()) {
+        if (!levelData.Hints.empty()) {
+            hints->hintsData = HintData::FromLevel(levelData.Hints, createdItems);
+        }
+        hints->Init(field.get(), GetSlimes(), inputBlocker.Get(), levelController.get());
+    }
+    for (Framekit::View::TypeKey viewer : buttonViewers) {
+        Displayer::Instance().Display(viewer);
+    }
     levelController->Init();
     Initialized();
 }

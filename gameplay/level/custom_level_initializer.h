@@ -1,7 +1,11 @@
 #pragma once
 
+#include "framework/timers/timer.h"
+#include "framework/view/displayable.h"
+#include "gameplay/boosters/destroyer_slime_creator.h"
 #include "gameplay/elements/exit.h"
 #include "gameplay/field/field.h"
+#include "gameplay/hints/hints_service.h"
 #include "gameplay/level/level_controller.h"
 #include "gameplay/level_data/field_data.h"
 #include "gameplay/slimes/islime.h"
@@ -11,6 +15,7 @@
 #include "platform/scene/component.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Oozeway::Logic {
@@ -26,6 +31,9 @@ public:
     Platform::Ref<Platform::SceneObject> grid;
     /// Blocks the on-screen buttons while a slime moves.
     Platform::Ref<Platform::SceneObject> inputBlocker;
+    /// A clock of the level scene for builders that need one (the designed level's clock is the level
+    /// controller's).
+    Korvane::Timers::Timer timer;
 
     /// The field, once the level is built (null before).
     GameField::Field* GetField() const { return field.get(); }
@@ -34,10 +42,12 @@ protected:
     std::unique_ptr<GameField::Field> field;
 };
 
-/// Builds a designed level in the level scene: creates its items under `fieldObjectsRoot`, and one
-/// frame later (once they have started) the field, the level controller and the stars, then places the
-/// items on their cells. Registers a fresh TeleportsHolder in the Container when it wakes. Destroying it
-/// disposes the level controller. Main thread only.
+/// Builds a designed level in the level scene. When it wakes it registers a fresh TeleportsHolder in
+/// the Container and builds `givenLevel` when the scene's owner set one (the play command, tools), else
+/// the level of the Container's PlayerProfile.CurrentLevelIndex, else nothing. Building creates the
+/// items under `fieldObjectsRoot` at once, and one frame later (once they have started) the stars, the
+/// field, the level controller, the destroyer booster, the hints, and places the items on their cells.
+/// Destroying it disposes the level controller. Main thread only.
 class CustomLevelInitializer : public BaseLevelInitializer {
 public:
     /// Raised when the level is ready to play.
@@ -47,7 +57,17 @@ public:
     Platform::Ref<Platform::SceneObject> fieldObjectsRoot;
     Platform::Ref<StarRating::StarController> starController;
     Platform::Ref<Platform::Canvas> canvas;
+    /// Optional parts of the scene: the hints and the destroyer booster.
+    Platform::Ref<HintsService> hintsService;
+    Platform::Ref<DestroyerSlimeCreator> destroyerSlimeCreator;
+    /// The simple viewers displayed by type once the level is ready (the hints and undo buttons).
+    std::vector<Framekit::View::TypeKey> buttonViewers;
+    /// A level handed over by the scene's owner instead of the profile's; read when the component wakes.
+    std::optional<::Logic::LevelGeneration::FieldData> givenLevel;
 
+    /// Reads "Level{levelIndex}" from the data folder and builds it; a missing or unreadable file logs
+    /// an error and builds nothing.
+    void Initialize(int levelIndex);
     /// Builds the level from its data (the level file already read).
     void Initialize(const ::Logic::LevelGeneration::FieldData& data);
 
@@ -68,6 +88,7 @@ private:
     void PlaceObjectsOnCells();
 
     ::Logic::LevelGeneration::FieldData levelData;
+    std::vector<Platform::Ref<Platform::SceneObject>> createdItems;
     std::unique_ptr<LevelController> levelController;
 };
 

@@ -4,9 +4,14 @@
 #include "framework/view/displayer.h"
 #include "gameplay/helpers/interface_ref.h"
 #include "gameplay/input/swipe_manager.h"
+#include "gameplay/outcome/level_reward.h"
+#include "gameplay/outcome/window_data.h"
 #include "gameplay/slimes/slime_destroyer.h"
+#include "gameplay/sound/game_sounds.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "progress/logic/player_profile.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -22,12 +27,25 @@ using Platform::Vector2;
 using Platform::Vector3;
 using Slimes::ISlime;
 using Slimes::SlimeColor;
+using Sound::GameSound;
+using Sound::GameSounds;
 using View::Gui::LoseReason;
 
 namespace {
 
 const char* BoolText(bool value) {
     return value ? "True" : "False";
+}
+
+std::shared_ptr<PlayerProfile> Profile() {
+    return Container::Contains<PlayerProfile>() ? Container::Get<PlayerProfile>() : nullptr;
+}
+
+/// The level's end: the falling sound and the music stop, the result sound plays once.
+void PlayEndSound(GameSound sound) {
+    GameSounds::StopIfPlaying(GameSound::FallingSound);
+    GameSounds::Stop(GameSound::MainMusic);
+    GameSounds::PlayUnlessPlaying(sound);
 }
 
 } // namespace
@@ -77,6 +95,8 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
         if (slime->Color() != SlimeColor::Destroyer) {
             slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
             ++slimesToEscapeCount;
+        } else {
+            slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnDestroyerSlimeDie);
         }
     }
 
@@ -88,10 +108,11 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
         timer.Start(levelData.Time, nullptr);
         timer.Finished += Delegate<void()>(this, &LevelController::OnTimerFinished);
         timerSubscribed = true;
-        // The time display of the in-level screen shows the timer once the clock is displayable.
+        Displayer::Instance().Display(timer);
     } else {
         timer.Start(UNTIMED_CLOCK_SECONDS, nullptr);
     }
+    startTime = Platform::Clock::UtcNow();
 
     starController = Platform::Ref<StarRating::StarController>(stars);
     if (stars) {
@@ -101,6 +122,10 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
         for (ICell* cell : field->Cells()) {
             cell->SomethingPlaced() += Delegate<void(IPlaceable&)>(this, &LevelController::PlacebleListener);
         }
+    }
+    if (auto profile = Profile()) {
+        Platform::Log::Info(fmt::format("Load Level (Actual Value) - {0}", profile->CurrentLevelIndex()));
+        // The analytics events of the level start join here with the analytics layer.
     }
     // World units are screen pixels in the level scenes, so a swipe's screen point is its world point
     // and the field canvas and camera need no conversion.
@@ -320,23 +345,161 @@ int LevelController::Stars() const {
     return stars ? stars->Calculate() : 0;
 }
 
+std::function<void()> LevelController::Guarded(std::function<void(LevelController&)> action) {
+    std::weak_ptr<char> alive = lifeToken;
+    return [this, alive, action = std::move(action)] {
+        if (!alive.expired()) {
+            action(*this);
+        }
+    };
+}
+
+float LevelController::SecondsSinceStart() const {
+    return std::chrono::duration<float>(Platform::Clock::UtcNow() - startTime).count();
+}
+
 void LevelController::OnLose(LoseReason loseReason) {
     timeLeft = timer.TimeLeft();
     timer.Stop();
     UnsubscribeSwipes();
     delayedCall.Dispose();
     lost = loseReason;
+    if (!Profile() || !Platform::Engine::HasCurrent()) {
+        return;
+    }
+    float timeSpent = SecondsSinceStart();
+    delayedCall = Platform::Engine::Current().GetScheduler().Schedule(
+        LOSE_WINDOW_DELAY, Guarded([loseReason, timeSpent](LevelController& self) {
+            if (auto profile = Profile()) {
+                profile->SaveProfile();
+            }
+            PlayEndSound(GameSound::LoseSound);
+            self.ShowInputBlocker(false);
+            std::weak_ptr<char> alive = self.lifeToken;
+            LevelController* controller = &self;
+            auto guard = [alive, controller](auto call) {
+                return [alive, controller, call](auto... args) {
+                    if (!alive.expired()) {
+                        call(*controller, args...);
+                    }
+                };
+            };
+            Displayer::Instance().Display(std::make_shared<View::Gui::LoseWindowData>(
+                loseReason, guard([](LevelController& c, float seconds) { c.OnTimeAdd(seconds); }),
+                guard([](LevelController& c, int steps) { c.OnStepsAdded(steps); }),
+                guard([timeSpent](LevelController& c) { c.OnFinalLose(timeSpent); })));
+        }));
 }
 
 void LevelController::OnWin() {
     Platform::Log::Info("OnWin");
     timer.Stop();
+    // Cancels a lose window that the step limit declared on this very step.
     delayedCall.Dispose();
-    // Without a player profile a win only stops the level: the reward, the level record and the win
-    // window come with the profile.
-    UnsubscribeSwipes();
     won = true;
     lost.reset();
+    if (auto profile = Profile()) {
+        float timeSpent = SecondsSinceStart();
+        int stars = Stars();
+        LevelReward::Request(
+            profile->CurrentLevelIndex(), stars, stepCounter->Steps(), timeSpent, [stars](int reward) {
+                Platform::Log::Info(fmt::format("Level reward: {0} coins", reward));
+                Displayer::Instance().Display(std::make_shared<View::Gui::WinWindowData>(stars, reward));
+            });
+        SaveCurLevelIndex();
+        if (Platform::Engine::HasCurrent()) {
+            delayedCall = Platform::Engine::Current().GetScheduler().Schedule(
+                WIN_WINDOW_DELAY, Guarded([](LevelController&) {
+                    if (auto p = Profile()) {
+                        p->SaveProfile();
+                    }
+                    PlayEndSound(GameSound::WinSound);
+                }));
+        }
+        // The analytics events of the win ("LevelCompleted", "Level_passed") join here with the
+        // analytics layer.
+    }
+    UnsubscribeSwipes();
+}
+
+void LevelController::SaveCurLevelIndex() {
+    auto profile = Profile();
+    if (!profile) {
+        return;
+    }
+    int level = profile->CurrentLevelIndex();
+    if (profile->LastLevelIndex() < level) {
+        profile->SetLastLevelIndex(level);
+    }
+    profile->LevelsManager().LevelComplete(level, Stars(), Score());
+    profile->SaveProfile();
+}
+
+void LevelController::OnTimeAdd(float timeToAdd) {
+    UnsubscribeSwipes();
+    SubscribeSwipes();
+    timer.Finished -= Delegate<void()>(this, &LevelController::OnTimerFinished);
+    timer.Finished += Delegate<void()>(this, &LevelController::OnTimerFinished);
+    timerSubscribed = true;
+    timer.Start(timeToAdd, nullptr);
+    Displayer::Instance().Display(timer);
+    paused = false;
+    lost.reset();
+}
+
+void LevelController::OnStepsAdded(int stepsToAdd) {
+    paused = false;
+    timer.Start(timeLeft, nullptr);
+    UnsubscribeSwipes();
+    SubscribeSwipes();
+    stepCounter->AddSteps(stepsToAdd);
+    Displayer::Instance().Display(*stepCounter);
+    lost.reset();
+}
+
+void LevelController::OnFinalLose(float) {
+    for (const auto& ref : slimes) {
+        if (ISlime* slime = ref.Get()) {
+            slime->OnSlimeDie();
+        }
+    }
+    // The analytics events of the final loss ("LevelFailed", "Level_lose") join here with the analytics
+    // layer.
+    UnsubscribeSwipes();
+    finallyLost = true;
+}
+
+void LevelController::AddSlime(ISlime* slime) {
+    if (!slime) {
+        return;
+    }
+    auto ref = Helpers::InterfaceRef(slime);
+    if (std::find(slimes.begin(), slimes.end(), ref) != slimes.end()) {
+        return;
+    }
+    slimes.push_back(ref);
+    slime->MoveStart() += Delegate<void(Vector3)>(this, &LevelController::OnSlimeMoveStart);
+    slime->MoveFinished() +=
+        Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &LevelController::OnSlimeMoveFinished);
+    if (slime->Color() != SlimeColor::Destroyer) {
+        slime->Died() += Delegate<void(LoseReason)>(this, &LevelController::OnLose);
+        slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
+    } else {
+        slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnDestroyerSlimeDie);
+    }
+}
+
+void LevelController::OnDestroyerSlimeDie(ISlime& slime) {
+    if (!field) {
+        return;
+    }
+    auto* placeable = dynamic_cast<IPlaceable*>(&slime);
+    for (ICell* cell : field->Cells()) {
+        if (placeable && cell->CurrentPlaceble() == placeable) {
+            cell->Clear();
+            return;
+        }
+    }
 }
 
 void LevelController::Dispose() {
@@ -354,6 +517,7 @@ void LevelController::Dispose() {
             Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &LevelController::OnSlimeMoveFinished);
         slime->Died() -= Delegate<void(LoseReason)>(this, &LevelController::OnLose);
         slime->Released() -= Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
+        slime->Released() -= Delegate<void(ISlime&)>(this, &LevelController::OnDestroyerSlimeDie);
     }
     delayedCall.Dispose();
     timer.Stop();

@@ -10,9 +10,11 @@
 #include "gameplay/stars/star_controller.h"
 #include "gameplay/steps/slime_step.h"
 #include "gameplay/steps/step_counter.h"
+#include "platform/core/date_time.h"
 #include "platform/core/disposable.h"
 #include "platform/scene/scheduler.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +41,9 @@ public:
     static constexpr float ADD_TIME_SECONDS = 15.0f;
     /// The clock of a level without a time limit, so that pausing treats every level alike.
     static constexpr float UNTIMED_CLOCK_SECONDS = 100000.0f;
+    /// Seconds from a win to its music and save; from a loss to the lose window.
+    static constexpr float WIN_WINDOW_DELAY = 2.5f;
+    static constexpr float LOSE_WINDOW_DELAY = 1.5f;
 
     /// A colour's count of uneaten sweets changed.
     Platform::Event<Slimes::SlimeColor, int> SweetsChanged;
@@ -86,10 +91,39 @@ public:
     Framekit::View::TypeKey TargetType() const override { return typeid(LevelController); }
     Framekit::View::DisplayTarget Target() override { return Framekit::View::DisplayTarget(*this); }
 
-    /// The level is lost: stops the clock and the swipes.
+    /// The level is lost: stops the clock and the swipes. With a player profile in the Container, 1.5 s
+    /// later (game time) saves the profile, plays the lose sound, hides the input blocker and displays the
+    /// LoseWindowData; a second loss before then replaces the pending one.
     virtual void OnLose(View::Gui::LoseReason loseReason);
-    /// Every colour is released: stops the clock and the swipes; cancels a loss declared on this step.
+    /// Every colour is released: stops the clock and the swipes and cancels a pending lose window. With a
+    /// profile: asks LevelReward for the reward (its answer displays WinWindowData), records the level
+    /// (SaveCurLevelIndex) and 2.5 s later saves again and plays the win sound.
     virtual void OnWin();
+    /// Writes the won level into the Container's profile (lastLevelIndex never falls, the level record
+    /// keeps the best stars and score) and saves it; nothing without a profile.
+    virtual void SaveCurLevelIndex();
+
+    /// The lose window after time was bought: the level continues with `timeToAdd` seconds on the clock.
+    void OnTimeAdd(float timeToAdd);
+    /// The lose window after steps were bought: the clock resumes where it stood, the limit grows.
+    void OnStepsAdded(int stepsToAdd);
+    /// The lose window when the player gives up: every slime takes its defeated pose; swipes stay off.
+    void OnFinalLose(float timeSpent);
+
+    /// Takes a slime created during play (the destroyer booster's) into the level: a swipe candidate from
+    /// now on; a destroyer is retired through OnDestroyerSlimeDie and never counts toward the win.
+    /// Nothing for null or a slime already in the level.
+    void AddSlime(Slimes::ISlime* slime);
+    /// A spent destroyer's Released: empties the first cell that still holds it.
+    void OnDestroyerSlimeDie(Slimes::ISlime& slime);
+
+    /// The level's score, handed to the level record (nothing in play changes it from 0).
+    int Score() const { return score; }
+    void SetScore(int value) { score = value; }
+    /// When the controller was built (UTC); the level's time spent counts from it.
+    Platform::Clock::TimePoint StartTime() const { return startTime; }
+    /// Whether OnFinalLose ran.
+    bool IsFinallyLost() const { return finallyLost; }
 
     /// Records a step (raises StepsChanged, then DoneStep).
     void StepPopOnStack(GameField::ICell* prevCell, GameField::ICell* curCell,
@@ -125,6 +159,8 @@ private:
                    const std::vector<GameField::Exit*>& givenExits, Platform::SceneObject* blocker,
                    StarRating::StarController* stars);
     void OnStepsChanged(int steps);
+    float SecondsSinceStart() const;
+    std::function<void()> Guarded(std::function<void(LevelController&)> action);
     void SubscribeSwipes();
     void UnsubscribeSwipes();
     void ShowInputBlocker(bool shown);
@@ -157,7 +193,12 @@ private:
 
     bool won = false;
     std::optional<View::Gui::LoseReason> lost;
+    bool finallyLost = false;
     bool disposed = false;
+    int score = 0;
+    Platform::Clock::TimePoint startTime{};
+    // Window data and the reward's answer may outlive the controller; their calls check this first.
+    std::shared_ptr<char> lifeToken = std::make_shared<char>(0);
 };
 
 } // namespace Oozeway::Logic

@@ -109,6 +109,91 @@ Result<FieldItemData> ReadItem(const Json& item, const std::string& where) {
     return data;
 }
 
+Result<int> ReadWhole(const Json& value, const std::string& what) {
+    if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
+        value.get<long long>() > std::numeric_limits<int>::max()) {
+        return Error{what + " must be a whole number"};
+    }
+    return value.get<int>();
+}
+
+Result<HintColorPositionData> ReadHintPosition(const Json& entry, const std::string& where,
+                                               std::size_t itemCount) {
+    if (!entry.is_object()) {
+        return Error{where + "a colour position must be an object"};
+    }
+    HintColorPositionData data;
+    auto color = entry.find("slimeColor");
+    auto parsed =
+        color != entry.end() && color->is_string()
+            ? Platform::EnumFromString<Oozeway::Logic::Slimes::SlimeColor>(color->get<std::string>())
+            : std::nullopt;
+    if (!parsed) {
+        return Error{where + "'slimeColor' must be a colour name (Red, Green, Blue, Yellow)"};
+    }
+    data.slimeColor = *parsed;
+    auto position = entry.find("position");
+    if (position == entry.end() || !position->is_object() || !position->contains("x") ||
+        !position->contains("y")) {
+        return Error{where + "'position' must be an object with \"x\" and \"y\""};
+    }
+    auto x = ReadWhole((*position)["x"], where + "'position': 'x'");
+    auto y = ReadWhole((*position)["y"], where + "'position': 'y'");
+    if (!x || !y) {
+        return Error{!x ? x.ErrorMessage() : y.ErrorMessage()};
+    }
+    data.position = {x.Value(), y.Value()};
+    if (auto hide = entry.find("obstaclesToHide"); hide != entry.end()) {
+        if (!hide->is_array()) {
+            return Error{where + "'obstaclesToHide' must be an array of item indexes"};
+        }
+        for (const Json& index : *hide) {
+            if (!index.is_number_integer() || index.get<long long>() < 0 ||
+                index.get<long long>() >= static_cast<long long>(itemCount)) {
+                return Error{fmt::format("{0}'obstaclesToHide' holds {1}, which is no item index", where,
+                                         index.dump())};
+            }
+            data.obstaclesToHide.push_back(index.get<int>());
+        }
+    }
+    return data;
+}
+
+Result<std::vector<HintRecordData>> ReadHints(const Json& hints, std::size_t itemCount) {
+    if (!hints.is_array()) {
+        return Error{"'Hints' must be an array"};
+    }
+    std::vector<HintRecordData> all;
+    for (std::size_t h = 0; h < hints.size(); ++h) {
+        const Json& entry = hints[h];
+        std::string where = fmt::format("Hints[{0}]: ", h);
+        if (!entry.is_object()) {
+            return Error{where + "a hint must be an object"};
+        }
+        HintRecordData hint;
+        if (auto text = entry.find("text"); text != entry.end()) {
+            if (!text->is_string()) {
+                return Error{where + "'text' must be a string"};
+            }
+            hint.text = text->get<std::string>();
+        }
+        auto positions = entry.find("colorPosition");
+        if (positions == entry.end() || !positions->is_array()) {
+            return Error{where + "'colorPosition' must be an array"};
+        }
+        for (std::size_t p = 0; p < positions->size(); ++p) {
+            auto position = ReadHintPosition((*positions)[p],
+                                             fmt::format("Hints[{0}].colorPosition[{1}]: ", h, p), itemCount);
+            if (!position) {
+                return Error{position.ErrorMessage()};
+            }
+            hint.colorPosition.push_back(std::move(position).Value());
+        }
+        all.push_back(std::move(hint));
+    }
+    return all;
+}
+
 OrderedJson Vector(Platform::Vector3 v) {
     return OrderedJson{{"x", v.x}, {"y", v.y}, {"z", v.z}};
 }
@@ -156,6 +241,13 @@ Result<FieldData> FieldData::FromJson(std::string_view text) {
         }
         data.FieldItems.push_back(std::move(item).Value());
     }
+    if (auto hints = root.find("Hints"); hints != root.end()) {
+        auto read = ReadHints(*hints, data.FieldItems.size());
+        if (!read) {
+            return Error{read.ErrorMessage()};
+        }
+        data.Hints = std::move(read).Value();
+    }
     return data;
 }
 
@@ -187,6 +279,20 @@ std::string FieldData::ToJson() const {
                                                           {"SizeDelta", Vector(l.SizeDelta)}}}});
     }
     OrderedJson root{{"Steps", Steps}, {"Time", Time}, {"FieldItems", items}};
+    if (!Hints.empty()) {
+        OrderedJson hints = OrderedJson::array();
+        for (const HintRecordData& hint : Hints) {
+            OrderedJson positions = OrderedJson::array();
+            for (const HintColorPositionData& p : hint.colorPosition) {
+                positions.push_back(
+                    OrderedJson{{"slimeColor", std::string(Platform::EnumToString(p.slimeColor))},
+                                {"position", OrderedJson{{"x", p.position.x}, {"y", p.position.y}}},
+                                {"obstaclesToHide", p.obstaclesToHide}});
+            }
+            hints.push_back(OrderedJson{{"text", hint.text}, {"colorPosition", positions}});
+        }
+        root["Hints"] = std::move(hints);
+    }
     return root.dump(2);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/helpers/int_vector2.h"
+#include "gameplay/slimes/slime_color.h"
 #include "platform/core/result.h"
 #include "platform/math/vector.h"
 
@@ -45,12 +47,29 @@ struct FieldItemData {
           RectLayoutData(layout) {}
 };
 
-/// A designed level: step and time limits (0 or less: none) and the items in creation order.
+/// Where one slime stands in an authored hint, and which items are out of the way at that point.
+struct HintColorPositionData {
+    Oozeway::Logic::Slimes::SlimeColor slimeColor = Oozeway::Logic::Slimes::SlimeColor::Red;
+    /// The cell (column, row).
+    Oozeway::Helpers::IntVector2 position{};
+    /// Indexes into the level's FieldItems of the objects hidden while the hint shows.
+    std::vector<int> obstaclesToHide;
+};
+
+/// One authored hint of a designed level: its text and the slimes' positions.
+struct HintRecordData {
+    std::string text;
+    std::vector<HintColorPositionData> colorPosition;
+};
+
+/// A designed level: step and time limits (0 or less: none), the items in creation order and the
+/// level's authored hints.
 struct FieldData {
-    /// Step limit, time limit (seconds), items.
+    /// Step limit, time limit (seconds), items, hints (stored under "Hints"; absent means none).
     int Steps = 0;
     float Time = 0;
     std::vector<FieldItemData> FieldItems;
+    std::vector<HintRecordData> Hints;
 
     FieldData() = default;
     explicit FieldData(std::vector<FieldItemData> fieldItems) : FieldItems(std::move(fieldItems)) {}
@@ -58,12 +77,15 @@ struct FieldData {
     /// Reads a level file's text. Missing "Steps", "Time", "AdditionalInfo", "LocalPosition",
     /// "LocalScale", "LocalRotation" and "SizeDelta" take their defaults (0, 0, "", zero, one, zero, zero);
     /// "FieldItems", "PrefabPath", "RectTransformData" and "AnchoredPosition" are required; unknown keys
-    /// are ignored. A bad text gives an error naming the place ("FieldItems[2]: 'PrefabPath' must be a
-    /// string").
+    /// are ignored. "Hints" is optional; each hint's "text" defaults to "", its "colorPosition" is
+    /// required, and each position needs "slimeColor" (a colour name) and "position" ({"x", "y"} whole
+    /// numbers), with "obstaclesToHide" (item indexes of FieldItems) optional. A bad text gives an error
+    /// naming the place ("FieldItems[2]: 'PrefabPath' must be a string", "Hints[0].colorPosition[1]:
+    /// 'obstaclesToHide' holds 12, which is no item index").
     static Platform::Result<FieldData> FromJson(std::string_view text);
     /// Reads a level file.
     static Platform::Result<FieldData> Load(const std::string& path);
-    /// The level file text, keys in the file format's order.
+    /// The level file text, keys in the file format's order; "Hints" only when the level has hints.
     std::string ToJson() const;
 };
 

@@ -4,23 +4,26 @@
 
 namespace Logic::LevelGeneration {
 
-void LevelEditor::GenerateField(const FieldData& fieldData, Platform::SceneObject& fieldRoot, bool) {
+std::vector<Platform::Ref<Platform::SceneObject>>
+LevelEditor::GenerateField(const FieldData& fieldData, Platform::SceneObject& fieldRoot, bool) {
     bool cache = fieldRoot.GetEngine().Scenes().ActiveScene().name.find("Editor") != std::string::npos;
+    std::vector<Platform::Ref<Platform::SceneObject>> created;
     for (const FieldItemData& item : fieldData.FieldItems) {
-        CreateFieldItem(item, fieldRoot, cache);
+        created.emplace_back(CreateFieldItem(item, fieldRoot, cache));
     }
+    return created;
 }
 
-void LevelEditor::CreateFieldItem(const FieldItemData& itemData, Platform::SceneObject& fieldRoot,
-                                  bool cache) {
+Platform::SceneObject* LevelEditor::CreateFieldItem(const FieldItemData& itemData,
+                                                    Platform::SceneObject& fieldRoot, bool cache) {
     Platform::Engine& engine = fieldRoot.GetEngine();
     if (!engine.GetResources().HasTemplate(itemData.TemplatePath)) {
-        return;
+        return nullptr;
     }
     Platform::SceneObject* copy =
         Platform::Resources::Instantiate(itemData.TemplatePath, &fieldRoot.GetTransform());
     if (!copy) {
-        return;
+        return nullptr;
     }
     const RectLayoutData& layout = itemData.RectLayoutData;
     Platform::Transform& t = copy->GetTransform();
@@ -31,6 +34,7 @@ void LevelEditor::CreateFieldItem(const FieldItemData& itemData, Platform::Scene
     if (cache) {
         createdObjects.emplace_back(copy);
     }
+    return copy;
 }
 
 } // namespace Logic::LevelGeneration

@@ -15,16 +15,18 @@ public:
     /// The objects created while the active scene's name contains "Editor".
     static inline std::vector<Platform::Ref<Platform::SceneObject>> createdObjects;
 
-    /// Creates every item of `fieldData` under `fieldRoot`, in order. `cacheCreatedObjects` is not read:
-    /// items are cached exactly when the active scene's name contains "Editor".
-    static void GenerateField(const FieldData& fieldData, Platform::SceneObject& fieldRoot,
-                              bool cacheCreatedObjects);
+    /// Creates every item of `fieldData` under `fieldRoot`, in order, and returns one entry per item
+    /// (null for a skipped one), so item indexes (hints) find their objects. `cacheCreatedObjects` is not
+    /// read: items are cached exactly when the active scene's name contains "Editor".
+    static std::vector<Platform::Ref<Platform::SceneObject>>
+    GenerateField(const FieldData& fieldData, Platform::SceneObject& fieldRoot, bool cacheCreatedObjects);
 
 private:
     /// Copies the item's template under `fieldRoot` and places it: position from "AnchoredPosition" at
     /// depth 0, rotation and scale from the file, size from the template. An unknown template is skipped
     /// silently.
-    static void CreateFieldItem(const FieldItemData& itemData, Platform::SceneObject& fieldRoot, bool cache);
+    static Platform::SceneObject* CreateFieldItem(const FieldItemData& itemData,
+                                                  Platform::SceneObject& fieldRoot, bool cache);
 };
 
 } // namespace Logic::LevelGeneration

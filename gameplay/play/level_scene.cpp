@@ -47,18 +47,26 @@ LevelScene LevelScene::Build(const ::Logic::LevelGeneration::FieldData& level, S
         starController = &starsObject.AddComponent<Logic::StarRating::ManualStarController>();
     }
 
-    auto& initializer = engine.CreateObject("LevelInitializer").AddComponent<Logic::CustomLevelInitializer>();
+    // Woken only once configured, so that it builds the given level rather than the profile's.
+    SceneObject& initializerObject = engine.CreateObject("LevelInitializer");
+    initializerObject.SetActive(false);
+    auto& initializer = initializerObject.AddComponent<Logic::CustomLevelInitializer>();
     initializer.fieldObjectsRoot = Platform::Ref<SceneObject>(root);
     initializer.grid = Platform::Ref<SceneObject>(root);
     initializer.inputBlocker = Platform::Ref<SceneObject>(blocker);
     initializer.starController = Platform::Ref<Logic::StarRating::StarController>(starController);
     initializer.canvas = Platform::Ref<Platform::Canvas>(canvas);
-    initializer.Initialize(level);
+    initializer.givenLevel = level;
+    initializerObject.SetActive(true);
+    return Adopt(initializer, root, starController);
+}
 
+LevelScene LevelScene::Adopt(Logic::CustomLevelInitializer& initializer, SceneObject& fieldRoot,
+                             Logic::StarRating::StarController* stars) {
     LevelScene scene;
     scene.initializer = Platform::Ref<Logic::CustomLevelInitializer>(initializer);
-    scene.fieldRoot = Platform::Ref<SceneObject>(root);
-    scene.stars = Platform::Ref<Logic::StarRating::StarController>(starController);
+    scene.fieldRoot = Platform::Ref<SceneObject>(fieldRoot);
+    scene.stars = Platform::Ref<Logic::StarRating::StarController>(stars);
     return scene;
 }
 

@@ -26,6 +26,11 @@ public:
     static LevelScene Build(const ::Logic::LevelGeneration::FieldData& level,
                             StarCounting counting = StarCounting::Multiplier);
 
+    /// A view over a level scene built elsewhere (the game's "LevelTemplate"), whose field root must sit
+    /// at FIELD_ORIGIN for CellCentre to hold.
+    static LevelScene Adopt(Logic::CustomLevelInitializer& initializer, Platform::SceneObject& fieldRoot,
+                            Logic::StarRating::StarController* stars);
+
     /// Screen (and world) position of the centre of cell (x, y).
     static Platform::Vector2 CellCentre(int x, int y);
 

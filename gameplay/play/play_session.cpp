@@ -130,6 +130,12 @@ PlaySession::PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGener
     host.RunUntil([this] { return scene.Ready(); }, 10);
 }
 
+PlaySession::PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGeneration::FieldData& level,
+                         const SceneBuilder& build)
+    : host(host), scene(build(level)) {
+    host.RunUntil([this] { return scene.Ready(); }, 10);
+}
+
 void PlaySession::Swipe(Helpers::IntVector2 cell, Vector2 direction) {
     Vector2 from = LevelScene::CellCentre(cell.x, cell.y);
     Vector2 to = from + direction * DRAG_PIXELS;
@@ -207,7 +213,7 @@ PlayReport PlaySession::Report() const {
 }
 
 int RunPlayCommand(const std::string& levelFile, const std::string& script, bool report, std::FILE* out,
-                   std::FILE* err) {
+                   std::FILE* err, const PlaySession::SceneBuilder& build) {
     auto items = ParsePlayScript(script);
     if (!items) {
         std::fprintf(err, "oozeway: --play: %s\n", items.ErrorMessage().c_str());
@@ -221,7 +227,7 @@ int RunPlayCommand(const std::string& levelFile, const std::string& script, bool
     // The game's diagnostic lines would mix with the report; only errors reach the console.
     Platform::Log::SetConsoleLevel(Platform::LogType::Error);
     Platform::HeadlessHost host;
-    PlaySession session(host, level.Value());
+    PlaySession session = build ? PlaySession(host, level.Value(), build) : PlaySession(host, level.Value());
     if (!session.Scene().Ready()) {
         std::fprintf(err, "oozeway: the level did not start\n");
         return 2;

@@ -9,6 +9,7 @@
 #include "platform/host/headless_host.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,9 +62,17 @@ public:
     /// A settle that takes longer than this (a slime cycling through teleports) gives up waiting.
     static constexpr double SETTLE_LIMIT_SECONDS = 60.0;
 
+    /// Builds a level scene on the current engine for a level (the stand-in LevelScene::Build, or the
+    /// game's own level scene).
+    using SceneBuilder = std::function<LevelScene(const ::Logic::LevelGeneration::FieldData&)>;
+
     /// Builds the level on the host's engine and runs frames until it is ready.
     PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGeneration::FieldData& level,
                 StarCounting counting = StarCounting::Multiplier);
+    /// The same with the scene built by `build` (which must use a MultiplierStarController for the play
+    /// command's star counts).
+    PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGeneration::FieldData& level,
+                const SceneBuilder& build);
 
     /// A swipe at the centre of a cell, then Settle.
     void Swipe(Helpers::IntVector2 cell, Platform::Vector2 direction);
@@ -93,7 +102,8 @@ private:
 /// The game executable's headless play command: reads the level file, plays the script on an 8 × 9
 /// field with a MultiplierStarController, runs one more second, and with `report` prints the report line
 /// to `out`. A missing or malformed level file or script prints one line to `err` and returns 2.
+/// `build` makes the scene on the command's fresh engine (empty: LevelScene::Build).
 int RunPlayCommand(const std::string& levelFile, const std::string& script, bool report, std::FILE* out,
-                   std::FILE* err);
+                   std::FILE* err, const PlaySession::SceneBuilder& build = {});
 
 } // namespace Oozeway::Play

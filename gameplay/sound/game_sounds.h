@@ -16,6 +16,10 @@ enum class GameSound : std::int32_t {
     StopSound,
     Die,
     StarCollected,
+    /// The level's end and the shared click of every control.
+    WinSound,
+    LoseSound,
+    TapSound,
 };
 
 /// The audio of a level scene, as the scene's sound controller provides it.

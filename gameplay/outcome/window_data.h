@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/view/displayable.h"
+#include "gameplay/level/lose_reason.h"
+
+#include <functional>
+
+namespace Oozeway::View::Gui {
+
+/// What the win window shows: the stars earned and the coins rewarded. Displayed by the level controller
+/// once the reward service answered; until a win window is in the scene no viewer takes it.
+struct WinWindowData : Framekit::View::Displayable {
+    int stars = 0;
+    int reward = 0;
+
+    WinWindowData(int stars, int reward) : stars(stars), reward(reward) {}
+};
+
+/// What the lose window offers: the reason, and the calls that continue the level after time or steps
+/// were bought, or end it. Displayed by the level controller 1.5 s after a loss.
+struct LoseWindowData : Framekit::View::Displayable {
+    Gui::LoseReason LoseReason = Gui::LoseReason::NotEnoughTime;
+    std::function<void(float)> OnUserBoughtTime = [](float) {};
+    std::function<void(int)> OnUserBoughtSteps = [](int) {};
+    std::function<void()> OnFinalLose = [] {};
+
+    LoseWindowData(Gui::LoseReason loseReason, std::function<void(float)> onUserBoughtTime,
+                   std::function<void(int)> onUserBoughtSteps, std::function<void()> onFinalLose)
+        : LoseReason(loseReason), OnUserBoughtTime(std::move(onUserBoughtTime)),
+          OnUserBoughtSteps(std::move(onUserBoughtSteps)), OnFinalLose(std::move(onFinalLose)) {}
+};
+
+} // namespace Oozeway::View::Gui
