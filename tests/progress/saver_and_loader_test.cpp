@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 #include "progress/data/data_holder_context.h"
+#include "progress/economics/economics_helper.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "tests/progress/progress_fixture.h"
@@ -97,10 +98,10 @@ TEST_F(SaverAndLoaderTest, TheDataHolderIsCreatedOnceAndFoundUnderItsInterface) 
     EXPECT_TRUE(Framekit::Services::Container::Contains<Data::IDataHolderContext>());
     EXPECT_FALSE(first->Inventory().has_value());
     EXPECT_FALSE(first->Stores().has_value());
-    first->SetVirtualCurrency(std::vector<Data::CurrencyBalance>{{"SC", 900}});
+    first->SetVirtualCurrency(Data::CurrencyList{Economics::EconomicsHelper::CreateCurrency("SC", 900)});
     auto second = Data::DataHelper::GlobalData();
     EXPECT_EQ(second, first);
-    EXPECT_EQ(second->VirtualCurrency()->at(0).current, 900);
+    EXPECT_EQ(second->VirtualCurrency()->at(0)->Current(), 900);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "progress/data/backend_services.h"
+
+#include "platform/core/log.h"
+
+namespace Data {
+
+BackendServices::BackendServices(Platform::Backend::BackendClientSettings settings)
+    : settings(std::move(settings)) {}
+
+BackendServices::BackendServices(Platform::Backend::BackendClientSettings settings, Connector connect)
+    : settings(std::move(settings)), connect(std::move(connect)) {}
+
+BackendServices::~BackendServices() {
+    // The clients stop their calls before the service behind them goes.
+    http.reset();
+    client.reset();
+    keepAlive.reset();
+}
+
+Platform::Backend::BackendClient* BackendServices::Client() {
+    if (!connected) {
+        connected = true;
+        if (connect) {
+            auto connection = connect();
+            if (!connection) {
+                connectError = "Backend: cannot reach the game service: " + connection.ErrorMessage();
+                Platform::Log::Error(connectError);
+                return nullptr;
+            }
+            settings.baseUrl = connection.Value().baseUrl;
+            keepAlive = std::move(connection.Value().keepAlive);
+        }
+        client = std::make_unique<Platform::Backend::BackendClient>(settings);
+    }
+    return client.get();
+}
+
+Platform::Backend::HttpClient& BackendServices::Http() {
+    if (!http) {
+        http = std::make_unique<Platform::Backend::HttpClient>();
+    }
+    return *http;
+}
+
+std::shared_ptr<BackendServices> BackendServices::Find() {
+    return Framekit::Services::Container::Get<BackendServices>();
+}
+
+} // namespace Data

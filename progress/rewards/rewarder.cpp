@@ -1,0 +1,50 @@
+#include "progress/rewards/rewarder.h"
+
+#include "platform/core/log.h"
+#include "platform/core/main_thread_dispatcher.h"
+#include "progress/data/backend_services.h"
+#include "progress/data/remote_repository.h"
+#include "progress/data/serialization/json_serializer.h"
+#include "progress/economics/economics_helper.h"
+#include "progress/rewards/reward_data.h"
+
+namespace Tartlings::Logic {
+
+void Rewarder::Reward(std::int32_t level, std::int32_t stars, std::int32_t steps, float time,
+                      std::function<void(std::int32_t)> onComplete) {
+    auto services = Data::BackendServices::Find();
+    auto* client = services ? services->Client() : nullptr;
+    if (client == nullptr) {
+        // Only logged, as a refused call would be; the caller's win flow has no reward amount then.
+        std::string reason =
+            services ? services->ConnectError() : "Backend: no BackendServices in the Container";
+        Platform::MainThreadDispatcher::Post([reason] { Platform::Log::Error(reason); });
+        return;
+    }
+    Platform::Backend::ExecuteFunctionRequest request;
+    request.FunctionName = "levelComplete";
+    request.FunctionParameter = {{"Level", level}, {"Stars", stars}, {"Steps", steps}, {"Time", time}};
+    client->ExecuteFunction(
+        request,
+        [onComplete = std::move(onComplete)](const Platform::Backend::ExecuteFunctionResult& result) {
+            auto reward = Data::Serialization::JsonSerializer::Deserialize<Battle::RewardData>(
+                result.FunctionResult.dump());
+            if (!reward) {
+                Platform::Log::Error("Rewarder: the reply of levelComplete is not a reward: " +
+                                     reward.ErrorMessage());
+                return;
+            }
+            Data::RemoteRepository::LoadVirtualCurrency(
+                &Rewarder::OnCurrencyLoaded, [](const std::string& error) { Platform::Log::Error(error); });
+            if (onComplete) {
+                onComplete(reward.Value().Currency());
+            }
+        },
+        [](const Platform::Backend::BackendError& error) { Platform::Log::Error(error.ErrorMessage); });
+}
+
+void Rewarder::OnCurrencyLoaded(const std::map<std::string, std::int32_t>& currencies) {
+    Economics::EconomicsHelper::ReplaceVirtualCurrency(currencies);
+}
+
+} // namespace Tartlings::Logic

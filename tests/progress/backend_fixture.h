@@ -1,0 +1,75 @@
+#pragma once
+
+#include "framework/services/container.h"
+#include "platform/core/main_thread_dispatcher.h"
+#include "platform/host/headless_host.h"
+#include "progress/data/backend_services.h"
+#include "tests/progress/progress_fixture.h"
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+
+/// A ProgressTest whose game talks to a backend at a given address: the BackendServices are registered
+/// in the Container, and frames of a headless host deliver the callbacks.
+struct BackendTest : ProgressTest {
+    void TearDown() override {
+        // The clients go before the servers that the test members hold; callbacks they already handed
+        // over run now, not in the next test.
+        Framekit::Services::Container::Clear();
+        services.reset();
+        for (int i = 0; i < 3; ++i) {
+            Platform::MainThreadDispatcher::Drain();
+        }
+        ProgressTest::TearDown();
+    }
+
+    /// Registers the services for `baseUrl`; logs device `device` in unless it is empty.
+    void Connect(const std::string& baseUrl, const std::string& device = "device-progress") {
+        using namespace std::chrono_literals;
+        Platform::Backend::BackendClientSettings settings;
+        settings.baseUrl = baseUrl;
+        settings.timeout = 5s;
+        settings.retryDelay = 10ms;
+        services = std::make_shared<Data::BackendServices>(settings);
+        Framekit::Services::Container::AddOrReplace(services);
+        if (device.empty()) {
+            return;
+        }
+        bool answered = false;
+        std::string error;
+        services->Client()->LoginWithDevice(
+            {device, "test", "test", true}, [&](const Platform::Backend::LoginResult&) { answered = true; },
+            [&](const Platform::Backend::BackendError& failed) {
+                answered = true;
+                error = failed.ErrorMessage;
+            });
+        ASSERT_TRUE(RunUntil([&] { return answered; }));
+        ASSERT_EQ(error, "");
+    }
+
+    /// Runs frames, a millisecond apart, until `done` holds; false when the deadline passes first.
+    bool RunUntil(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            host.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    /// A few more frames, so that a callback that should not come has the chance to show.
+    void Settle() {
+        RunUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    Platform::HeadlessHost host;
+    std::shared_ptr<Data::BackendServices> services;
+};
