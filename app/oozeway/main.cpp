@@ -1,3 +1,4 @@
+#include "app/oozeway/backend_setup.h"
 #include "app/oozeway/options.h"
 #include "app/oozeway/profile_command.h"
 #include "app/oozeway/scenes.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         return Oozeway::Play::RunPlayCommand(options.levelFile, options.play, options.report, stdout, stderr);
     }
     Oozeway::Data::Tables::RegisterGameTables();
+    BackendSetup backend(options.backend);
     if (options.headless && !options.screenshot.empty()) {
         auto offscreen =
             Platform::Renderer::CreateOffscreen(Platform::Screen::Width(), Platform::Screen::Height());

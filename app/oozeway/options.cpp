@@ -27,7 +27,9 @@ std::string Usage() {
            "  --print-profile  print the stored player profile as JSON and exit\n"
            "  --level-file PATH  with --headless: play this level file on an 8 x 9 field and exit\n"
            "  --play \"x,y:D ...\"  with --level-file: swipes (D one of U, D, L, R), undo, wait:SECONDS\n"
-           "  --report       with --level-file: print the outcome as one JSON line\n";
+           "  --report       with --level-file: print the outcome as one JSON line\n"
+           "  --backend URL  use the game service at URL (http://HOST:PORT) instead of starting\n"
+           "                 one inside the game on a loopback port\n";
 }
 
 Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -85,6 +87,12 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
             options.play = *text;
         } else if (arg == "--report") {
             options.report = true;
+        } else if (arg == "--backend") {
+            auto text = value();
+            if (!text || !(text->starts_with("http://") || text->starts_with("https://"))) {
+                return Platform::Error{"--backend needs an address such as http://127.0.0.1:8470"};
+            }
+            options.backend = *text;
         } else {
             return Platform::Error{"unknown argument '" + arg + "'"};
         }

@@ -28,6 +28,8 @@ struct Options {
     std::string play;
     /// The play command prints its one-line JSON report.
     bool report = false;
+    /// The game service to use ("http://HOST:PORT"); empty: the one the game starts inside itself.
+    std::string backend;
 };
 
 /// Parses the arguments after the program name; unknown or malformed ones give an error.

@@ -11,10 +11,19 @@ BackendServices::BackendServices(Platform::Backend::BackendClientSettings settin
     : settings(std::move(settings)), connect(std::move(connect)) {}
 
 BackendServices::~BackendServices() {
+    Close();
+}
+
+void BackendServices::Close() {
     // The clients stop their calls before the service behind them goes.
     http.reset();
     client.reset();
     keepAlive.reset();
+    if (!closed) {
+        closed = true;
+        connected = true;
+        connectError = "Backend: the game is closing";
+    }
 }
 
 Platform::Backend::BackendClient* BackendServices::Client() {
@@ -35,11 +44,11 @@ Platform::Backend::BackendClient* BackendServices::Client() {
     return client.get();
 }
 
-Platform::Backend::HttpClient& BackendServices::Http() {
-    if (!http) {
+Platform::Backend::HttpClient* BackendServices::Http() {
+    if (!http && !closed) {
         http = std::make_unique<Platform::Backend::HttpClient>();
     }
-    return *http;
+    return http.get();
 }
 
 std::shared_ptr<BackendServices> BackendServices::Find() {

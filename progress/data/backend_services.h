@@ -40,10 +40,15 @@ public:
     /// The backend client, made on first use. Null when connecting failed: the error is logged once and
     /// kept in ConnectError(); no later call tries again.
     Platform::Backend::BackendClient* Client();
-    /// The download client, made on first use.
-    Platform::Backend::HttpClient& Http();
+    /// The download client, made on first use; null after Close().
+    Platform::Backend::HttpClient* Http();
     /// Why Client() is null; empty while it is not.
     const std::string& ConnectError() const { return connectError; }
+
+    /// Stops both clients (their calls in flight are dropped), then releases the keep-alive; from then
+    /// on Client() and Http() give null. The executable calls it before it exits, so that a service run
+    /// inside the game stops on the main thread while the engine still stands.
+    void Close();
 
     /// The registered BackendServices, or null with the Container's error logged.
     static std::shared_ptr<BackendServices> Find();
@@ -53,6 +58,7 @@ private:
     Connector connect;
     std::string connectError;
     bool connected = false;
+    bool closed = false;
     // Declared before the clients so that it outlives them.
     std::shared_ptr<void> keepAlive;
     std::unique_ptr<Platform::Backend::BackendClient> client;

@@ -278,12 +278,13 @@ void RemoteRepository::OnAllUrlsGot(const std::shared_ptr<AssetsLoad>& load) {
                         load->failed, expectedSize, downloads->urls.size()));
     }
     auto services = load->services.lock();
-    if (downloads->urls.empty() || !services) {
+    auto* http = services ? services->Http() : nullptr;
+    if (downloads->urls.empty() || http == nullptr) {
         downloads->Finish();
         return;
     }
     for (std::size_t i = 0; i < downloads->urls.size(); ++i) {
-        services->Http().Get(downloads->urls[i], [downloads, i](Platform::Result<std::string> text) {
+        http->Get(downloads->urls[i], [downloads, i](Platform::Result<std::string> text) {
             if (text) {
                 downloads->texts[i] = std::move(text).Value();
             } else {

@@ -230,6 +230,37 @@ TEST_F(BackendTest, WithoutABackendEveryCallReportsWhyOnALaterFrameAndALoadStill
         log.Contains(LogType::Error, "Backend: cannot reach the game service: the database is locked"));
 }
 
+TEST_F(RemoteRepositoryTest, ConnectingWaitsForTheFirstCallAndCloseReleasesTheClientsAndTheService) {
+    struct KeepAlive {
+        bool* released;
+        ~KeepAlive() { *released = true; }
+    };
+    int connects = 0;
+    bool released = false;
+    auto connected = std::make_shared<Data::BackendServices>(
+        Platform::Backend::BackendClientSettings{},
+        [&]() -> Platform::Result<Data::BackendServices::Connection> {
+            ++connects;
+            return Data::BackendServices::Connection{backend.BaseUrl(),
+                                                     std::make_shared<KeepAlive>(&released)};
+        });
+    Framekit::Services::Container::AddOrReplace(connected);
+    EXPECT_EQ(connects, 0) << "registering connects to nothing";
+    ASSERT_NE(connected->Client(), nullptr);
+    EXPECT_EQ(connected->Client()->Settings().baseUrl, backend.BaseUrl());
+    EXPECT_EQ(connects, 1);
+
+    connected->Close();
+    EXPECT_TRUE(released);
+    EXPECT_EQ(connected->Client(), nullptr);
+    EXPECT_EQ(connected->Http(), nullptr);
+    EXPECT_EQ(connects, 1) << "a closed service does not connect again";
+    std::vector<std::string> errors;
+    RemoteRepository::LoadCatalog("Store", {}, [&](const std::string& error) { errors.push_back(error); });
+    ASSERT_TRUE(RunUntil([&] { return !errors.empty(); }));
+    EXPECT_THAT(errors, ElementsAre("Backend: the game is closing"));
+}
+
 TEST(RemoteRepositoryFileNames, TheLastPathSegmentOfAbsoluteAndRelativeAddresses) {
     struct Case {
         const char* url;
