@@ -32,7 +32,8 @@ struct BackendTest : ProgressTest {
         using namespace std::chrono_literals;
         Platform::Backend::BackendClientSettings settings;
         settings.baseUrl = baseUrl;
-        settings.timeout = 5s;
+        // Some tests hold requests on purpose; the client must not give up on them first.
+        settings.timeout = 60s;
         settings.retryDelay = 10ms;
         services = std::make_shared<Data::BackendServices>(settings);
         Framekit::Services::Container::AddOrReplace(services);

@@ -46,16 +46,17 @@ void StartLoad(const std::vector<std::string>& keys, const std::shared_ptr<Asset
 /// Holds requests named by a text in the stub server's handler threads until the test lets each go.
 class Gate {
 public:
-    /// Handler thread: waits until `name` is let go (or the gate opened), at most ten seconds.
+    /// Handler thread: waits until `name` is let go (or the gate opened), at most a minute: longer than any
+    /// wait of the test, so a loaded machine cannot let a held request slip through early.
     void Pass(const std::string& name) {
         std::unique_lock lock(mutex);
         arrived.insert(name);
         changed.notify_all();
-        changed.wait_for(lock, 10s, [&] { return open || released.count(name) > 0; });
+        changed.wait_for(lock, 60s, [&] { return open || released.count(name) > 0; });
     }
     bool AwaitArrivals(std::size_t count) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return arrived.size() >= count; });
+        return changed.wait_for(lock, 30s, [&] { return arrived.size() >= count; });
     }
     void Release(const std::string& name) {
         std::lock_guard lock(mutex);
