@@ -1,4 +1,5 @@
 #include "app/oozeway/backend_setup.h"
+#include "app/oozeway/level_start.h"
 #include "app/oozeway/options.h"
 #include "app/oozeway/profile_command.h"
 #include "app/oozeway/scenes.h"
@@ -11,6 +12,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/persistent_data.h"
 #include "progress/tables/game_tables.h"
+#include "screens/level_template/level_template_scene.h"
 
 #include <cstdio>
 #include <string>
@@ -20,12 +22,17 @@ using namespace Oozeway::App;
 
 namespace {
 
-int Run(Platform::Engine& engine, const Options& options, const std::function<void()>& loop) {
+int Run(Platform::Engine& engine, const Options& options, const std::function<void()>& loop,
+        std::shared_ptr<const Logic::LevelGeneration::FieldData> givenLevel = nullptr) {
     Platform::Assets::RegisterSprites(engine.GetResources());
-    RegisterScenes(engine);
-    if (!engine.Scenes().LoadScene(options.scene)) {
-        std::fprintf(stderr, "oozeway: no scene named '%s'\n", options.scene.c_str());
+    RegisterScenes(engine, givenLevel);
+    std::string scene = givenLevel ? Oozeway::Screens::LevelTemplateScene::NAME : options.scene;
+    if (!engine.Scenes().LoadScene(scene)) {
+        std::fprintf(stderr, "oozeway: no scene named '%s'\n", scene.c_str());
         return 2;
+    }
+    if (options.level > 0) {
+        StartLevel(engine, options.level);
     }
     loop();
     return 0;
@@ -55,8 +62,18 @@ int main(int argc, char** argv) {
     if (options.printProfile) {
         return PrintProfile(stdout, stderr);
     }
+    if (!options.levelFile.empty() && options.headless && options.screenshot.empty()) {
+        return Oozeway::Play::RunPlayCommand(options.levelFile, options.play, options.report, stdout, stderr,
+                                             &Oozeway::Screens::LevelTemplateScene::Open);
+    }
+    std::shared_ptr<const Logic::LevelGeneration::FieldData> givenLevel;
     if (!options.levelFile.empty()) {
-        return Oozeway::Play::RunPlayCommand(options.levelFile, options.play, options.report, stdout, stderr);
+        auto level = Logic::LevelGeneration::FieldData::Load(options.levelFile);
+        if (!level) {
+            std::fprintf(stderr, "oozeway: %s\n", level.ErrorMessage().c_str());
+            return 2;
+        }
+        givenLevel = std::make_shared<const Logic::LevelGeneration::FieldData>(std::move(level).Value());
     }
     Oozeway::Data::Tables::RegisterGameTables();
     BackendSetup backend(options.backend);
@@ -69,6 +86,10 @@ int main(int argc, char** argv) {
         }
         Platform::HeadlessHost host;
         Platform::FrameCapture capture(std::move(offscreen).Value(), options.frames, options.screenshot);
+        if (givenLevel) {
+            // A level in play: the script runs first, then the frames, then the picture.
+            return RunLevelScreenshot(host, capture, *givenLevel, options.play, options.frames, stderr);
+        }
         int code = Run(host.GetEngine(), options, [&] {
             capture.Attach(host.GetEngine());
             host.RunFrames(options.frames);
@@ -91,5 +112,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "oozeway: %s\n", opened.ErrorMessage().c_str());
         return 1;
     }
-    return Run(host.GetEngine(), options, [&] { host.Run(options.frames); });
+    return Run(
+        host.GetEngine(), options, [&] { host.Run(options.frames); }, givenLevel);
 }

@@ -25,7 +25,9 @@ std::string Usage() {
            "  --data-dir DIR  keep saved data in DIR (default: $XDG_DATA_HOME/oozeway,\n"
            "                  else ~/.local/share/oozeway)\n"
            "  --print-profile  print the stored player profile as JSON and exit\n"
-           "  --level-file PATH  with --headless: play this level file on an 8 x 9 field and exit\n"
+           "  --level N      start straight into level N (the profile's current level becomes N)\n"
+           "  --level-file PATH  play this level file in the level scene; with --headless play the\n"
+           "                 script and exit (with --screenshot: draw the level after the script)\n"
            "  --play \"x,y:D ...\"  with --level-file: swipes (D one of U, D, L, R), undo, wait:SECONDS\n"
            "  --report       with --level-file: print the outcome as one JSON line\n"
            "  --backend URL  use the game service at URL (http://HOST:PORT) instead of starting\n"
@@ -79,6 +81,13 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
                 return Platform::Error{"--level-file needs a file name"};
             }
             options.levelFile = *text;
+        } else if (arg == "--level") {
+            auto text = value();
+            auto number = text ? ParseCount(*text) : std::nullopt;
+            if (!number || *number < 1) {
+                return Platform::Error{"--level needs a level number (1 or more)"};
+            }
+            options.level = *number;
         } else if (arg == "--play") {
             auto text = value();
             if (!text) {
@@ -103,11 +112,14 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
     if (!options.screenshot.empty() && options.frames < 0) {
         options.frames = 1;
     }
-    if (!options.levelFile.empty() && !options.headless) {
-        return Platform::Error{"--level-file needs --headless"};
+    if (!options.levelFile.empty() && options.level > 0) {
+        return Platform::Error{"--level and --level-file exclude each other"};
     }
     if (options.levelFile.empty() && (!options.play.empty() || options.report)) {
         return Platform::Error{"--play and --report need --level-file"};
+    }
+    if (!options.headless && (!options.play.empty() || options.report)) {
+        return Platform::Error{"--play and --report need --headless"};
     }
     if (options.headless && options.frames < 0 && options.levelFile.empty()) {
         return Platform::Error{"--headless needs --frames N"};

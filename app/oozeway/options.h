@@ -22,8 +22,11 @@ struct Options {
     std::string dataDir;
     /// Print the stored player profile as JSON and exit.
     bool printProfile = false;
-    /// With --headless: play this level file (the play command) and exit.
+    /// Play this level file in the level scene: with --headless the play command (or, with --screenshot,
+    /// a picture after the script), otherwise in the window.
     std::string levelFile;
+    /// Start straight into this designed level (0: not given), with the stored profile and the backend.
+    int level = 0;
     /// The play command's script: "x,y:D" swipes, "undo" and "wait:SECONDS", separated by blanks.
     std::string play;
     /// The play command prints its one-line JSON report.

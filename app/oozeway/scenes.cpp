@@ -2,6 +2,7 @@
 
 #include "app/oozeway/sandbox_scene.h"
 #include "platform/core/log.h"
+#include "screens/level_template/level_template_scene.h"
 
 #include <fmt/format.h>
 
@@ -16,9 +17,11 @@ protected:
 
 } // namespace
 
-void RegisterScenes(Platform::Engine& engine) {
+void RegisterScenes(Platform::Engine& engine,
+                    std::shared_ptr<const ::Logic::LevelGeneration::FieldData> givenLevel) {
     engine.Scenes().RegisterScene("Boot",
                                   [&engine] { engine.CreateObject("Boot").AddComponent<BootMarker>(); });
+    Screens::RegisterGameScenes(engine, std::move(givenLevel));
     RegisterSandboxScenes(engine);
 }
 

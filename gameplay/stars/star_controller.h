@@ -30,12 +30,14 @@ protected:
 /// stars view has ended.
 class ManualStarController final : public StarController {
 public:
+    FRAMEKIT_DIRECT_BASE(StarController)
     int Calculate() const override;
 };
 
 /// Counts stars from the moment a slime enters them.
 class MultiplierStarController final : public StarController {
 public:
+    FRAMEKIT_DIRECT_BASE(StarController)
     int Calculate() const override { return removedStarsCounter; }
 };
 

@@ -157,39 +157,41 @@ std::string FieldTemplates::DestroyableObstaclePath(int lives) {
     return fmt::format("FieldElements/DestroyableObstacle/{0}", lives);
 }
 
-void FieldTemplates::Register(Platform::Resources& resources) {
+void FieldTemplates::Register(Platform::Resources& resources, const Decorator& decorate) {
+    auto add = [&resources, &decorate](const std::string& path, Platform::Resources::Factory build) {
+        resources.RegisterTemplate(path, [path, build = std::move(build), decorate](SceneObject& root) {
+            build(root);
+            if (decorate) {
+                decorate(path, root);
+            }
+        });
+    };
     for (SlimeColor color : SWEET_COLORS) {
         std::string skeleton = "slime_" + Lower(Platform::EnumToString(color));
-        resources.RegisterTemplate(SlimePath(color), [color, skeleton](SceneObject& root) {
-            BuildSlime<Slimes::Slime>(root, color, skeleton);
-        });
-        resources.RegisterTemplate(ExitPath(color), [color](SceneObject& root) { BuildExit(root, color); });
+        add(SlimePath(color),
+            [color, skeleton](SceneObject& root) { BuildSlime<Slimes::Slime>(root, color, skeleton); });
+        add(ExitPath(color), [color](SceneObject& root) { BuildExit(root, color); });
     }
-    resources.RegisterTemplate(SlimePath(SlimeColor::Destroyer), [](SceneObject& root) {
+    add(SlimePath(SlimeColor::Destroyer), [](SceneObject& root) {
         BuildSlime<Slimes::SlimeDestroyer>(root, SlimeColor::Destroyer, "slime_destroyer");
     });
-    resources.RegisterTemplate("FieldElements/Obstacle", BuildObstacle);
+    add("FieldElements/Obstacle", BuildObstacle);
     for (int lives = 1; lives <= 3; ++lives) {
-        resources.RegisterTemplate(DestroyableObstaclePath(lives),
-                                   [lives](SceneObject& root) { BuildDestroyable(root, lives); });
+        add(DestroyableObstaclePath(lives), [lives](SceneObject& root) { BuildDestroyable(root, lives); });
     }
-    resources.RegisterTemplate("FieldElements/Trap",
-                               [](SceneObject& root) { BuildPassable<Trap>(root, 30, "Trap/spikes"); });
-    resources.RegisterTemplate("FieldElements/Star",
-                               [](SceneObject& root) { BuildPassable<Star>(root, 20, "Star/star"); });
-    resources.RegisterTemplate("FieldElements/BlackHole", [](SceneObject& root) {
-        BuildPassable<BlackHole>(root, 30, "BlackHole/hole");
-    });
+    add("FieldElements/Trap", [](SceneObject& root) { BuildPassable<Trap>(root, 30, "Trap/spikes"); });
+    add("FieldElements/Star", [](SceneObject& root) { BuildPassable<Star>(root, 20, "Star/star"); });
+    add("FieldElements/BlackHole",
+        [](SceneObject& root) { BuildPassable<BlackHole>(root, 30, "BlackHole/hole"); });
     for (const TeleportKind& kind : TELEPORTS) {
         Platform::Color color = kind.color;
-        resources.RegisterTemplate(
-            fmt::format("FieldElements/Teleport/{0}", kind.name), [color](SceneObject& root) {
-                auto& teleport = BuildPassable<Teleport>(root, 30, "");
-                teleport.teleportColor = color;
-                SceneObject& figure = Child(root, "figure");
-                figure.AddComponent<Platform::SkeletonAnimation>("teleport").SetAnimation(0, "idle", true);
-                teleport.figure = Platform::Ref<SceneObject>(figure);
-            });
+        add(fmt::format("FieldElements/Teleport/{0}", kind.name), [color](SceneObject& root) {
+            auto& teleport = BuildPassable<Teleport>(root, 30, "");
+            teleport.teleportColor = color;
+            SceneObject& figure = Child(root, "figure");
+            figure.AddComponent<Platform::SkeletonAnimation>("teleport").SetAnimation(0, "idle", true);
+            teleport.figure = Platform::Ref<SceneObject>(figure);
+        });
     }
 }
 

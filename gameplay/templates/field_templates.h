@@ -2,11 +2,13 @@
 
 #include "gameplay/slimes/slime_color.h"
 
+#include <functional>
 #include <string>
 
 namespace Platform {
 class Resources;
-}
+class SceneObject;
+} // namespace Platform
 
 namespace Oozeway::Logic::GameField {
 
@@ -26,8 +28,12 @@ public:
     static constexpr float EXIT_WALL_SIZE = 76.0f;
     static constexpr float EXIT_TRIGGER_SIZE = 80.0f;
 
-    /// Registers every template with the resources (again: replaces them).
-    static void Register(Platform::Resources& resources);
+    /// Adds the presentation of a field element (its views) to a fresh copy, after the element is built.
+    using Decorator = std::function<void(const std::string& path, Platform::SceneObject& root)>;
+
+    /// Registers every template with the resources (again: replaces them); `decorate`, when given, runs
+    /// on every copy once its element is built.
+    static void Register(Platform::Resources& resources, const Decorator& decorate = {});
 
     /// Resource paths by colour and lives.
     static std::string SlimePath(Slimes::SlimeColor color);
