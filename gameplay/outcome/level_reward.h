@@ -6,9 +6,9 @@
 
 namespace Oozeway::Logic {
 
-/// The reward service as the level outcome sees it: asked once per won level for its coin reward.
-/// `onComplete` receives the coins when the service answers (on the main thread); it is never called
-/// when the service fails.
+/// A stand-in for the backend's reward (tests, tools): asked once per won level for its coin reward.
+/// `onComplete` receives the coins when it answers (on the main thread); it is never called when it
+/// fails.
 class ILevelRewarder : public Framekit::Services::IService {
 public:
     std::type_index ServiceType() const override { return typeid(ILevelRewarder); }
@@ -16,9 +16,9 @@ public:
                         std::function<void(int)> onComplete) = 0;
 };
 
-/// The one place the level outcome asks for its reward: the ILevelRewarder registered in the Container
-/// (the game's start-up registers the backend's; tests their own). Without one the reward is logged as
-/// unavailable and `onComplete` is not called, as when the service fails. Main thread only.
+/// The one place the level outcome asks for its reward: the backend's Rewarder ("levelComplete"), or the
+/// ILevelRewarder registered in the Container when there is one. A failed reward is logged and calls
+/// nothing back. Main thread only.
 class LevelReward {
 public:
     static void Request(int level, int stars, int steps, float timeSeconds,
