@@ -134,31 +134,46 @@ TEST(SlideRules, ThreeTeleportsOfOneColourPairTheThirdWithTheFirst) {
     EXPECT_EQ(board.Apply(board.InitialState(), 0, Direction::Right).end, MoveEnd::Endless);
 }
 
-TEST(SlideRules, ASlimeThatStopsOnATeleportIsSentBack) {
-    // Out of the partner at (3, 5) the wall stops it at once; the teleport's cell is busy, so the slime
-    // slides back to the left border and that is the one step.
+TEST(SlideRules, ASlimeThatStopsOnATeleportIsSentBackThroughIt) {
+    // Down through A (2, 0) to B (5, 5), where the wall below stops it on the teleport. The controller
+    // reverses it; re-entering B sends it to A, and from there it slides up to the top border.
     const Board board = PictureBoard({
-        "...P#...",
+        "........",
+        "........",
+        "........",
+        ".....P..",
+        ".....#..",
+        "..r.....",
+        "........",
         ".......R",
-        "........",
-        "........",
-        "........",
-        "r.P.....",
+        "..P.....",
     });
-    const MoveOutcome outcome = board.Apply(board.InitialState(), 0, Direction::Right);
+    const MoveOutcome outcome = board.Apply(board.InitialState(), 0, Direction::Down);
     EXPECT_TRUE(outcome.reversed);
-    EXPECT_EQ(outcome.after.slimeCell[0], At(0, 5));
+    EXPECT_EQ(outcome.after.slimeCell[0], At(2, 8));
+    EXPECT_EQ(outcome.teleportPasses, 2);
     EXPECT_EQ(outcome.steps, 1);
+}
 
-    const Board stuck = PictureBoard({
-        "..#P#...",
-        ".......R",
+TEST(SlideRules, SlimesThatCannotComeToRestOffTeleportsAreRefused) {
+    // Sent back from B, the slime goes through A into the orange pair and rests on D at the border; sent
+    // back from D it goes through C into A and rests on B again: back and forth for ever.
+    const Board pingPong = PictureBoard({
+        "........",
+        ".......N",
+        "........",
+        "....#P..",
         "........",
         "........",
         "........",
-        "r.P.....",
+        "R.......",
+        "..PrN...",
     });
-    EXPECT_EQ(stuck.Apply(stuck.InitialState(), 0, Direction::Right).end, MoveEnd::Unsettled);
+    EXPECT_EQ(pingPong.Apply(pingPong.InitialState(), 0, Direction::Left).end, MoveEnd::Endless);
+    // Two lone teleports: sent back from the cyan one, the slime stops on the pink one within a second, so
+    // the controller keeps bouncing it where it is.
+    const Board bounce = PictureBoard({"R.......", "#K.rC#.."});
+    EXPECT_EQ(bounce.Apply(bounce.InitialState(), 0, Direction::Right).end, MoveEnd::Unsettled);
 }
 
 TEST(SlideRules, EveryBumpLeavesTheSlimeInFrontOfADestroyableWallAndOnlyMovingCountsAStep) {

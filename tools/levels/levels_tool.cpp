@@ -9,12 +9,13 @@ namespace Oozeway::Tools::Levels {
 
 namespace {
 
-constexpr std::array<Subcommand, 4> SUBCOMMANDS{{
+constexpr std::array<Subcommand, 5> SUBCOMMANDS{{
     {"generate", "print freshly generated levels", GENERATE_USAGE, RunGenerate},
     {"mindepth", "print the fewest moves from a single-slime grid's start to its exit", MINDEPTH_USAGE,
      RunMindepth},
     {"solve", "solve a designed level file: fewest moves, a solution, three stars", SOLVE_USAGE, RunSolve},
     {"certify", "solve every level of a folder and write its certificates", CERTIFY_USAGE, RunCertify},
+    {"build-pack", "build the designed level pack and its certificates", BUILD_PACK_USAGE, RunBuildPack},
 }};
 
 void PrintToolUsage(std::ostream& stream) {

@@ -57,9 +57,24 @@ inline constexpr std::string_view CERTIFY_USAGE =
     "file is malformed, a level cannot be won or its three stars are out of reach within its limits, or a\n"
     "swipe in it never settles.\n";
 
+inline constexpr std::string_view BUILD_PACK_USAGE =
+    "usage: oozeway-levels build-pack --seed S --out DIR [--levels N] [--attempts A] [--first F]\n"
+    "\n"
+    "  --seed      seeds the random source (0 to 9223372036854775807); the same seed gives the same pack\n"
+    "  --out       folder for Level1.json ... LevelN.json and certificates.json (created when missing)\n"
+    "  --levels    build the first N levels of the plan, 1 to 99 (default 99)\n"
+    "  --attempts  candidates tried per level before giving up, 1 to 100000 (default 3000)\n"
+    "  --first     start at level F (default 1); later levels then differ from a whole build, so this is\n"
+    "              for trying the plan out, not for the shipped pack\n"
+    "\n"
+    "Builds the designed levels from generated layouts decorated with stars, destroyable walls, black holes\n"
+    "and extra sweets, keeping per level the first candidate the solver certifies within the plan's move\n"
+    "window; writes each level with hints from its optimal solution, and the certificates.\n";
+
 int RunGenerate(std::span<const std::string> args, Streams streams);
 int RunMindepth(std::span<const std::string> args, Streams streams);
 int RunSolve(std::span<const std::string> args, Streams streams);
 int RunCertify(std::span<const std::string> args, Streams streams);
+int RunBuildPack(std::span<const std::string> args, Streams streams);
 
 } // namespace Oozeway::Tools::Levels

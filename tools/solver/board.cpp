@@ -290,27 +290,49 @@ MoveOutcome Board::Apply(const State& state, std::int32_t slime, Direction direc
     outcome.after = state;
     const std::int32_t start = state.slimeCell[slime];
     Leg leg = Slide(outcome.after, slime, start, Offset(direction), outcome, passed);
+    std::int32_t legStart = start;
+    bool legPassed = outcome.teleportPasses > 0;
+    std::bitset<CELL_COUNT * 4> reversedAt;
+    for (std::int32_t reversals = 0; leg.end != MoveEnd::Died && leg.end != MoveEnd::Endless &&
+                                     leg.end != MoveEnd::Ate && cells[leg.last] == Cell::Teleport;
+         ++reversals) {
+        // A teleport's cell is busy, so the controller sends the slime back. A reversal less than a second
+        // after the one before keeps the direction instead, and the slime bounces in place; only a teleport
+        // pass (three seconds) between them lets the second one turn the slime round again.
+        if (reversals > 0 && !legPassed) {
+            outcome.end = MoveEnd::Unsettled;
+            return outcome;
+        }
+        direction = Opposite(direction);
+        const auto key = static_cast<std::size_t>(leg.last * 4 + static_cast<std::int32_t>(direction));
+        if (reversedAt.test(key)) {
+            outcome.end = MoveEnd::Endless;
+            return outcome;
+        }
+        reversedAt.set(key);
+        outcome.reversed = true;
+        legStart = leg.last;
+        // Reversing switches the slime's collider off and on, so it enters the teleport it stands on afresh
+        // and is sent on from the partner.
+        std::int32_t from = leg.last;
+        const std::int32_t passes = outcome.teleportPasses;
+        const std::int32_t partner = teleports[element[from]].partnerCell;
+        if (partner >= 0) {
+            from = partner;
+            ++outcome.teleportPasses;
+            if (passed) {
+                passed->push_back(from);
+            }
+        }
+        leg = Slide(outcome.after, slime, from, Offset(direction), outcome, passed);
+        legPassed = outcome.teleportPasses > passes;
+    }
     outcome.end = leg.end;
     if (leg.end == MoveEnd::Died || leg.end == MoveEnd::Endless) {
         return outcome;
     }
-    std::int32_t legStart = start;
-    if (leg.end != MoveEnd::Ate && cells[leg.last] == Cell::Teleport) {
-        // A teleport's cell is busy, so the controller sends the slime back the way it came; the reversed
-        // move's start is that cell, which is where its step is counted from.
-        outcome.reversed = true;
-        legStart = leg.last;
-        leg = Slide(outcome.after, slime, leg.last, Offset(Opposite(direction)), outcome, passed);
-        outcome.end = leg.end;
-        if (leg.end == MoveEnd::Died || leg.end == MoveEnd::Endless) {
-            return outcome;
-        }
-        if (leg.end != MoveEnd::Ate && cells[leg.last] == Cell::Teleport) {
-            outcome.end = MoveEnd::Unsettled;
-            return outcome;
-        }
-    }
     outcome.after.slimeCell[slime] = static_cast<std::uint8_t>(leg.last);
+    // The step goes from where the last (reversed) move began to where the slime rests.
     outcome.steps = (leg.end == MoveEnd::Ate || leg.last != legStart) ? 1 : 0;
     return outcome;
 }

@@ -65,9 +65,10 @@ enum class MoveEnd : std::uint8_t {
     Slime,
     Ate,
     Died,
-    /// Teleports send the slime round the same cells for ever.
+    /// Teleports send the slime round the same cells for ever, or back and forth between two rests on them.
     Endless,
-    /// The slime came to rest on a teleport twice in a row, so the game would keep bouncing it.
+    /// The slime came to rest on a teleport again within a second of being sent back from one, so the game
+    /// would keep bouncing it in place.
     Unsettled,
 };
 
@@ -85,7 +86,8 @@ struct MoveOutcome {
     std::int32_t brokenWall = -1;
     /// Index of the exit it ate, or −1.
     std::int32_t eatenExit = -1;
-    /// The slime came to rest on a teleport and the game sent it back (one reversal).
+    /// The slime came to rest on a teleport and the game sent it back: it entered that teleport again and
+    /// went on from the partner in the opposite direction.
     bool reversed = false;
 
     /// The swipe can be played without losing and leaves the level in another state.

@@ -101,7 +101,8 @@ Platform::Result<LevelAnalysis> AnalyseLevel(const LevelDesign& design, const An
     }
     analysis.endlessSwipes = analysis.optimal.endlessSwipes + analysis.threeStars.endlessSwipes;
     analysis.unsettledSwipes = analysis.optimal.unsettledSwipes + analysis.threeStars.unsettledSwipes;
-    if (options.sweep) {
+    // Only teleports can keep a slide from ending, so a level without them needs no sweep.
+    if (options.sweep && !b.Teleports().empty()) {
         SearchOptions sweep = options.search;
         sweep.exhaustive = true;
         const SearchResult all = Search(b, sweep);

@@ -39,7 +39,8 @@ struct LevelAnalysis {
 /// How thoroughly a level is analysed.
 struct AnalysisOptions {
     SearchOptions search;
-    /// Also visit every reachable state to look for swipes that slide for ever or never settle.
+    /// Also visit every reachable state of a level with teleports to look for swipes that slide for ever or
+    /// never settle (without teleports every slide ends).
     bool sweep = false;
 };
 
