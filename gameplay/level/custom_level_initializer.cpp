@@ -109,6 +109,10 @@ void CustomLevelInitializer::PlaceObjectsOnCells() {
 }
 
 void CustomLevelInitializer::OnDestroy() {
+    // The displays let go of the controller, its counters and the field before they are dropped.
+    Displayer::Instance().Hide<LevelController>();
+    Displayer::Instance().Hide<Steps::StepCounter>();
+    Displayer::Instance().Hide<Korvane::Timers::Timer>();
     if (levelController) {
         levelController->Dispose();
         levelController.reset();

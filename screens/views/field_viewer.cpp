@@ -50,6 +50,15 @@ void FieldViewer::Show(IField* field) {
     ShowViewers();
 }
 
+void FieldViewer::Hide() {
+    for (const auto& ref : viewers) {
+        if (CellViewer* view = ref.Get()) {
+            view->Hide();
+        }
+    }
+    BaseTargetViewer<IField>::Hide();
+}
+
 void FieldViewer::ArrangeGrid() {
     if (auto* layout = dynamic_cast<Platform::GridLayoutGroup*>(grid.Get())) {
         layout->Arrange();

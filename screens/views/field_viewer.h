@@ -41,6 +41,8 @@ public:
 
     using BaseTargetViewer<Logic::GameField::IField>::Show;
     void Show(Logic::GameField::IField* field) override;
+    /// Hides the cell views too, so that none still listens to a cell once the field is dropped.
+    void Hide() override;
 
 protected:
     /// Pairs views and cells by index; views or cells beyond the other list are left alone.
