@@ -111,6 +111,8 @@ void Decorate(const std::string& path, SceneObject& root) {
     }
     Engine& engine = root.GetEngine();
     root.AddComponent<Platform::MotionInterpolation>();
+    // The figure's pictures take no taps: an invisible picture of the slime's cell does, for its view.
+    root.AddComponent<Image>().SetColor({1, 1, 1, 0});
     root.AddComponent<View::Slimes::SlimeViewer>();
     if (path.rfind(slimes + "/", 0) != 0) {
         return; // the destroyer wants no sweet
