@@ -1,0 +1,87 @@
+#include "backend/embedded_backend.h"
+#include "framework/services/container.h"
+#include "gameplay/level_data/level_picture.h"
+#include "gameplay/play/play_session.h"
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/storage/persistent_data.h"
+#include "progress/data/backend_services.h"
+#include "progress/logic/player_profile.h"
+#include "progress/logic/services/saver_and_loader.h"
+#include "screens/level_template/level_template_scene.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace OL = Oozeway::Logic;
+
+namespace {
+
+std::filesystem::path Content() {
+    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content";
+}
+
+} // namespace
+
+// The whole win: the level scene, the game service inside the process, the reward and the record.
+TEST(LevelReward, AWonLevelIsRewardedByTheBackendAndRaisesTheProfilesLastLevel) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-reward-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path directory = pattern;
+    Platform::PersistentData::SetDirectory(directory.string());
+    Framekit::Services::Container::Clear();
+    Platform::LogCapture log;
+    {
+        auto embedded = Oozeway::Backend::EmbeddedBackend::Start({directory, Content()});
+        ASSERT_TRUE(embedded.Ok()) << embedded.ErrorMessage();
+        Platform::Backend::BackendClientSettings settings;
+        settings.baseUrl = embedded.Value()->BaseUrl();
+        auto services = std::make_shared<Data::BackendServices>(settings);
+        Framekit::Services::Container::AddOrReplace(services);
+        Platform::HeadlessHost host;
+        auto wait = [&host](const std::function<bool()>& done) {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                host.RunFrame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        };
+        bool loggedIn = false;
+        services->Client()->LoginWithDevice(
+            {"device-reward", "test", "test", true}, [&](const auto&) { loggedIn = true; },
+            [&](const auto& error) { ADD_FAILURE() << error.ErrorMessage; });
+        ASSERT_TRUE(wait([&] { return loggedIn; }));
+
+        auto profile = std::make_shared<OL::PlayerProfile>();
+        profile->SetCurrentLevelIndex(3);
+        Framekit::Services::Container::AddOrReplace(profile);
+        auto level =
+            Logic::LevelGeneration::LevelPicture::Parse("........\n........\n........\n........\n"
+                                                        "R..*...r\n........\n........\n........\n........");
+        Oozeway::Play::PlaySession session(host, level.Value(), &Oozeway::Screens::LevelTemplateScene::Open);
+        ASSERT_TRUE(session.Scene().Ready());
+        session.Swipe({0, 4}, {1, 0});
+        ASSERT_TRUE(session.Controller().IsWon());
+        EXPECT_EQ(profile->LastLevelIndex(), 3);
+        EXPECT_EQ(profile->LevelsManager().GetStarsForLevel(3), 1);
+        ASSERT_TRUE(wait([&] {
+            for (const auto& entry : log.Entries()) {
+                if (entry.message.rfind("Level reward: ", 0) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        })) << "the reward is in the log";
+        EXPECT_EQ(OL::Services::SaverAndLoader::Load<OL::PlayerProfile>(OL::PlayerProfile::PLAYER_PROFILE_KEY)
+                      .LastLevelIndex(),
+                  3);
+        Framekit::Services::Container::Clear();
+        services->Close();
+    }
+    Platform::PersistentData::Reset();
+    std::filesystem::remove_all(directory);
+}
