@@ -155,6 +155,29 @@ TEST(SlideRules, ASlimeThatStopsOnATeleportIsSentBackThroughIt) {
     EXPECT_EQ(outcome.steps, 1);
 }
 
+TEST(SlideRules, BeingSentBackFromATeleportBumpsTheWallInFrontOnceMore) {
+    // Out of B the slime bumps the wall (lives 2 -> 1) and rests on B; the reversal's fresh contact bumps it
+    // again (-> 0) before B sends the slime back through A.
+    const Board board = PictureBoard({
+        "........",
+        "........",
+        "........",
+        ".....P..",
+        ".....2..",
+        "..r.....",
+        "........",
+        ".......R",
+        "..P.....",
+    });
+    const MoveOutcome outcome = board.Apply(board.InitialState(), 0, Direction::Down);
+    EXPECT_TRUE(outcome.reversed);
+    EXPECT_EQ(outcome.after.lives[0], 0);
+    EXPECT_EQ(outcome.after.slimeCell[0], At(2, 8));
+    const MoveOutcome again = board.Apply(outcome.after, 0, Direction::Down);
+    EXPECT_EQ(again.brokenWall, 0) << "the next pass breaks it with its first bump";
+    EXPECT_EQ(again.after.slimeCell[0], At(2, 8));
+}
+
 TEST(SlideRules, SlimesThatCannotComeToRestOffTeleportsAreRefused) {
     // Sent back from B, the slime goes through A into the orange pair and rests on D at the border; sent
     // back from D it goes through C into A and rests on B again: back and forth for ever.

@@ -17,12 +17,18 @@ constexpr int STEP_BITS = 7;
 
 class BitWriter {
 public:
+    /// Appends the low `bits` bits of `value` (at most 57 bits at a time).
     void Put(std::uint64_t value, int bits) {
-        for (int i = 0; i < bits; ++i, ++offset) {
-            if ((value >> i) & 1U) {
-                (offset < 64 ? packed.low : packed.high) |= std::uint64_t{1} << (offset % 64);
+        value &= (std::uint64_t{1} << bits) - 1;
+        if (offset < 64) {
+            packed.low |= value << offset;
+            if (offset + bits > 64) {
+                packed.high |= value >> (64 - offset);
             }
+        } else {
+            packed.high |= value << (offset - 64);
         }
+        offset += bits;
     }
     PackedState packed;
 
@@ -233,7 +239,7 @@ Board::Leg Board::Slide(State& state, std::int32_t slime, std::int32_t from, Int
                 if (state.lives[index] < 0) {
                     outcome.brokenWall = index;
                 }
-                return {MoveEnd::BreakableWall, current};
+                return {MoveEnd::BreakableWall, current, index};
             }
             break;
         case Cell::Exit:
@@ -312,8 +318,14 @@ MoveOutcome Board::Apply(const State& state, std::int32_t slime, Direction direc
         reversedAt.set(key);
         outcome.reversed = true;
         legStart = leg.last;
-        // Reversing switches the slime's collider off and on, so it enters the teleport it stands on afresh
-        // and is sent on from the partner.
+        // Reversing switches the slime's collider off and on, so everything it touches sees it enter afresh:
+        // a destroyable wall it has just bumped counts another bump, and the teleport it stands on sends it
+        // on from the partner.
+        if (leg.end == MoveEnd::BreakableWall && outcome.after.lives[leg.wall] >= 0) {
+            if (--outcome.after.lives[leg.wall] < 0) {
+                outcome.brokenWall = leg.wall;
+            }
+        }
         std::int32_t from = leg.last;
         const std::int32_t passes = outcome.teleportPasses;
         const std::int32_t partner = teleports[element[from]].partnerCell;

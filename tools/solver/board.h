@@ -179,6 +179,8 @@ private:
     struct Leg {
         MoveEnd end;
         std::int32_t last;
+        /// The destroyable wall the slide ended against, or −1.
+        std::int32_t wall = -1;
     };
     Leg Slide(State& state, std::int32_t slime, std::int32_t from, Helpers::IntVector2 step,
               MoveOutcome& outcome, std::vector<std::int32_t>* passed) const;

@@ -13,7 +13,6 @@ constexpr std::uint32_t NO_PARENT = UINT32_MAX;
 
 struct Node {
     State state;
-    PackedState key;
     std::uint64_t count;
     std::uint32_t parent;
     std::uint16_t depth;
@@ -32,37 +31,39 @@ std::uint64_t Mix(std::uint64_t x) {
     return x;
 }
 
-// Open addressing over node indexes: the nodes hold the keys, so a slot costs four bytes.
-class VisitedTable {
+// Open addressing over indexes into a vector of keys it owns.
+class KeyTable {
 public:
-    explicit VisitedTable(const std::vector<Node>& nodes) : nodes(nodes), slots(1024, EMPTY) {}
+    static constexpr std::uint32_t EMPTY = UINT32_MAX;
 
-    /// The index of the node with that key, or EMPTY.
+    KeyTable() : slots(1024, EMPTY) {}
+
+    /// The index of the key, or EMPTY.
     std::uint32_t Find(const PackedState& key) const {
         for (std::size_t slot = Slot(key);; slot = (slot + 1) & (slots.size() - 1)) {
             const std::uint32_t index = slots[slot];
-            if (index == EMPTY || nodes[index].key == key) {
+            if (index == EMPTY || keys[index] == key) {
                 return index;
             }
         }
     }
 
-    void Insert(std::uint32_t index) {
-        if ((used + 1) * 2 > slots.size()) {
+    /// Adds a key that is not in the table and returns its index (the number of keys before it).
+    std::uint32_t Insert(const PackedState& key) {
+        if ((keys.size() + 1) * 2 > slots.size()) {
             Grow();
         }
-        Place(index);
-        ++used;
+        keys.push_back(key);
+        Place(static_cast<std::uint32_t>(keys.size() - 1));
+        return static_cast<std::uint32_t>(keys.size() - 1);
     }
-
-    static constexpr std::uint32_t EMPTY = UINT32_MAX;
 
 private:
     std::size_t Slot(const PackedState& key) const {
         return Mix(key.low ^ Mix(key.high)) & (slots.size() - 1);
     }
     void Place(std::uint32_t index) {
-        std::size_t slot = Slot(nodes[index].key);
+        std::size_t slot = Slot(keys[index]);
         while (slots[slot] != EMPTY) {
             slot = (slot + 1) & (slots.size() - 1);
         }
@@ -78,9 +79,31 @@ private:
         }
     }
 
-    const std::vector<Node>& nodes;
+    std::vector<PackedState> keys;
     std::vector<std::uint32_t> slots;
-    std::size_t used = 0;
+};
+
+// With a step limit the same field can be reached with different step counts, and each is its own state.
+// One reached at a later depth with no fewer steps than an earlier one can never be on an optimal solution
+// (the earlier one finishes the same way in fewer moves and no more steps), so it is dropped.
+struct Arrivals {
+    std::uint16_t lastDepth = 0;
+    std::uint16_t fewestAtLastDepth = UINT16_MAX;
+    std::uint16_t fewestBefore = UINT16_MAX;
+
+    /// Whether an arrival at `depth` (never below an earlier one) with `steps` is worth keeping.
+    bool Keep(std::uint16_t depth, std::uint16_t steps) {
+        if (depth > lastDepth) {
+            fewestBefore = std::min(fewestBefore, fewestAtLastDepth);
+            lastDepth = depth;
+            fewestAtLastDepth = UINT16_MAX;
+        }
+        if (steps >= fewestBefore) {
+            return false;
+        }
+        fewestAtLastDepth = std::min(fewestAtLastDepth, steps);
+        return true;
+    }
 };
 
 } // namespace
@@ -91,12 +114,17 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
     const std::int32_t limit = board.StepLimit();
     std::vector<Node> nodes;
     nodes.reserve(4096);
-    VisitedTable visited(nodes);
+    KeyTable visited;
+    KeyTable fields;
+    std::vector<Arrivals> arrivals;
 
     const State initial = board.InitialState();
-    nodes.push_back(
-        {initial, board.Pack(initial, withStars, 0), 1, NO_PARENT, 0, 0, 0, Direction::Up, false});
-    visited.Insert(0);
+    nodes.push_back({initial, 1, NO_PARENT, 0, 0, 0, Direction::Up, false});
+    visited.Insert(board.Pack(initial, withStars, 0));
+    if (limit > 0) {
+        fields.Insert(board.Pack(initial, withStars, 0));
+        arrivals.emplace_back().Keep(0, 0);
+    }
 
     std::int32_t goalDepth = -1;
     const auto slimeCount = static_cast<std::int32_t>(board.Slimes().size());
@@ -140,12 +168,23 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
                 }
                 const PackedState key = board.Pack(outcome.after, withStars, limit > 0 ? newSteps : 0);
                 const std::uint32_t found = visited.Find(key);
-                if (found == VisitedTable::EMPTY) {
-                    nodes.push_back({outcome.after, key, count, static_cast<std::uint32_t>(i),
-                                     static_cast<std::uint16_t>(depth + 1),
-                                     static_cast<std::uint16_t>(std::min(newSteps, 65535)),
-                                     static_cast<std::uint8_t>(slime), direction, goal});
-                    visited.Insert(static_cast<std::uint32_t>(nodes.size() - 1));
+                if (found == KeyTable::EMPTY) {
+                    const auto newDepth = static_cast<std::uint16_t>(depth + 1);
+                    const auto stepsTaken = static_cast<std::uint16_t>(std::min(newSteps, 65535));
+                    if (limit > 0) {
+                        const PackedState field = board.Pack(outcome.after, withStars, 0);
+                        std::uint32_t at = fields.Find(field);
+                        if (at == KeyTable::EMPTY) {
+                            at = fields.Insert(field);
+                            arrivals.emplace_back();
+                        }
+                        if (!arrivals[at].Keep(newDepth, stepsTaken)) {
+                            continue;
+                        }
+                    }
+                    nodes.push_back({outcome.after, count, static_cast<std::uint32_t>(i), newDepth,
+                                     stepsTaken, static_cast<std::uint8_t>(slime), direction, goal});
+                    visited.Insert(key);
                     if (goal && goalDepth < 0) {
                         goalDepth = depth + 1;
                     }
