@@ -28,7 +28,7 @@ using Logic::Slimes::SlimeColor;
 
 // Levels whose searches need more states are passed over: they cost the player nothing, but they would make
 // certifying the pack slow and each one costs the builder seconds.
-constexpr std::size_t MAX_CANDIDATE_STATES = 150'000;
+constexpr std::size_t MAX_CANDIDATE_STATES = 100'000;
 
 // Builds one recipe from a compact description; the setters below fill in the rest.
 struct Plan {
@@ -184,7 +184,7 @@ std::vector<LevelRecipe> MakePlan() {
         Plan(SlimesCollisionTeleport, 2, 8, 7, 10).Obstacles(3).StepLimit(1).TeleportOn(1).Pass().OffRoute(2),
         Plan(Base, 1, 9, 9, 11).Obstacles(3).Traps(3, 2).StepLimit(0).OffRoute(2),
         Plan(Base, 1, 5, 5, 7).Obstacles(3).Traps(2).OffRoute(1),
-        Plan(SlimesCollision, 4, 8, 8, 11).Obstacles(3).TimeLimit().Blocker().OffRoute(2),
+        Plan(SlimesCollision, 3, 9, 8, 11).Obstacles(3).TimeLimit().Blocker().OffRoute(2),
         Plan(Teleport, 1, 7, 7, 10).Obstacles(3).Traps(3, 1).StepLimit(1).OffRoute(2),
         Plan(Base, 1, 9, 9, 12).Obstacles(3).Walls(2, 3).TimeLimit().Break().OffRoute(2),
         Plan(SeveralSlimes, 3, 9, 9, 12).Obstacles(3).Traps(3).Sweets(1).StepLimit(1).OffRoute(2),
@@ -493,7 +493,7 @@ bool PlaceStars(LevelDesign& design, const Solved& solved, std::int32_t offRoute
         wandered.erase(cell);
     }
     const auto offRouteCells = Free(wandered, occupied);
-    for (std::int32_t attempt = 0; attempt < 12; ++attempt) {
+    for (std::int32_t attempt = 0; attempt < 6; ++attempt) {
         std::vector<std::int32_t> on = onRoute;
         std::vector<std::int32_t> off = offRouteCells;
         std::int32_t wantOff = std::min<std::int32_t>(offRoute, static_cast<std::int32_t>(off.size()));

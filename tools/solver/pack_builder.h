@@ -56,6 +56,9 @@ struct LevelRecipe {
     bool needsHazard = false;
 };
 
+/// The seed content/levels was built from (docs/levels.md gives the command).
+inline constexpr std::uint64_t SHIPPED_PACK_SEED = 1;
+
 /// The 99 levels' recipes, level 1 first.
 const std::vector<LevelRecipe>& PackPlan();
 
