@@ -174,10 +174,14 @@ std::vector<IntVector2> BaseLevelGenerator::GetRandomOrderPositionsInRange(IntVe
 }
 
 IntVector2 BaseLevelGenerator::GetRandomFreeCellPosition() {
+    return RandomFreeCellWhere([](IntVector2) { return true; });
+}
+
+IntVector2 BaseLevelGenerator::RandomFreeCellWhere(const std::function<bool(IntVector2)>& allowed) const {
     std::vector<IntVector2> free;
     for (int x = 0; x < DIMENTION_X; ++x) {
         for (int y = 0; y < DIMENTION_Y; ++y) {
-            if (field[x][y]->CellType() == CellType::Free) {
+            if (field[x][y]->CellType() == CellType::Free && allowed({x, y})) {
                 free.emplace_back(x, y);
             }
         }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,9 @@ protected:
                                                                             Helpers::IntVector2 second);
     /// A random Free square; (−1, −1) when there is none.
     virtual Helpers::IntVector2 GetRandomFreeCellPosition();
+    /// A free cell drawn uniformly among those `allowed` accepts (x-major order, one draw); (−1, −1) when
+    /// there is none.
+    Helpers::IntVector2 RandomFreeCellWhere(const std::function<bool(Helpers::IntVector2)>& allowed) const;
     /// Where a slide from `position` would rest on the current grid, never entering a stop of the path.
     virtual Helpers::IntVector2 GetExtremelyCellPosition(Helpers::IntVector2 position,
                                                          Helpers::IntVector2 direction);

@@ -157,18 +157,7 @@ std::vector<IntVector2> SlimesCollisionTeleportLevelGen::GetRandomOrderPositions
 }
 
 IntVector2 SlimesCollisionTeleportLevelGen::GetRandomFreeCellPosition() {
-    std::vector<IntVector2> free;
-    for (int x = 0; x < DIMENTION_X; ++x) {
-        for (int y = 0; y < DIMENTION_Y; ++y) {
-            if (field[x][y]->CellType() == CellType::Free && !CheckIntersectWithPath({x, y})) {
-                free.emplace_back(x, y);
-            }
-        }
-    }
-    if (free.empty()) {
-        return {-1, -1};
-    }
-    return free[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(free.size())))];
+    return RandomFreeCellWhere([this](IntVector2 square) { return !CheckIntersectWithPath(square); });
 }
 
 bool SlimesCollisionTeleportLevelGen::IsPathsContainPos(IntVector2 pos) const {
