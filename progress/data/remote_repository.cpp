@@ -54,6 +54,18 @@ void FailLater(const RemoteRepository::ErrorCallback& onError, std::string reaso
     });
 }
 
+/// Runs `call` with the client when one is reachable; otherwise reports why on a later frame.
+template <class Call>
+void WithClient(RemoteRepository::ErrorCallback onError, Call call) {
+    std::string reason;
+    auto services = Reachable(reason);
+    if (!services) {
+        FailLater(onError, reason);
+        return;
+    }
+    call(*services->Client(), std::move(onError));
+}
+
 ErrorCallback ForwardError(RemoteRepository::ErrorCallback onError) {
     return [onError = std::move(onError)](const BackendError& error) {
         if (onError) {
@@ -136,76 +148,60 @@ std::string PercentDecoded(std::string_view text) {
 void RemoteRepository::LoadInventory(
     std::function<void(const std::vector<ItemInstance>&, const Balances&)> onComplete,
     ErrorCallback onError) {
-    std::string reason;
-    auto services = Reachable(reason);
-    if (!services) {
-        FailLater(onError, reason);
-        return;
-    }
-    services->Client()->GetInventory(
-        {},
-        [onComplete = std::move(onComplete)](const InventoryResult& result) {
-            if (onComplete) {
-                onComplete(result.Inventory, result.VirtualCurrency);
-            }
-        },
-        ForwardError(std::move(onError)));
+    WithClient(std::move(onError), [&](Platform::Backend::BackendClient& client, ErrorCallback failed) {
+        client.GetInventory(
+            {},
+            [onComplete = std::move(onComplete)](const InventoryResult& result) {
+                if (onComplete) {
+                    onComplete(result.Inventory, result.VirtualCurrency);
+                }
+            },
+            ForwardError(std::move(failed)));
+    });
 }
 
 void RemoteRepository::LoadCatalog(const std::string& catalogName,
                                    std::function<void(const std::vector<CatalogItem>&)> onComplete,
                                    ErrorCallback onError) {
-    std::string reason;
-    auto services = Reachable(reason);
-    if (!services) {
-        FailLater(onError, reason);
-        return;
-    }
-    services->Client()->GetCatalog(
-        {catalogName},
-        [onComplete = std::move(onComplete)](const CatalogResult& result) {
-            if (onComplete) {
-                onComplete(result.Catalog);
-            }
-        },
-        ForwardError(std::move(onError)));
+    WithClient(std::move(onError), [&](Platform::Backend::BackendClient& client, ErrorCallback failed) {
+        client.GetCatalog(
+            {catalogName},
+            [onComplete = std::move(onComplete)](const CatalogResult& result) {
+                if (onComplete) {
+                    onComplete(result.Catalog);
+                }
+            },
+            ForwardError(std::move(failed)));
+    });
 }
 
 void RemoteRepository::LoadVirtualCurrency(std::function<void(const Balances&)> onComplete,
                                            ErrorCallback onError) {
-    std::string reason;
-    auto services = Reachable(reason);
-    if (!services) {
-        FailLater(onError, reason);
-        return;
-    }
-    services->Client()->GetInventory(
-        {},
-        [onComplete = std::move(onComplete)](const InventoryResult& result) {
-            if (onComplete) {
-                onComplete(result.VirtualCurrency);
-            }
-        },
-        ForwardError(std::move(onError)));
+    WithClient(std::move(onError), [&](Platform::Backend::BackendClient& client, ErrorCallback failed) {
+        client.GetInventory(
+            {},
+            [onComplete = std::move(onComplete)](const InventoryResult& result) {
+                if (onComplete) {
+                    onComplete(result.VirtualCurrency);
+                }
+            },
+            ForwardError(std::move(failed)));
+    });
 }
 
 void RemoteRepository::LoadStore(const std::string& catalogName, const std::string& storeId,
                                  std::function<void(const std::vector<StoreItem>&)> onComplete,
                                  ErrorCallback onError) {
-    std::string reason;
-    auto services = Reachable(reason);
-    if (!services) {
-        FailLater(onError, reason);
-        return;
-    }
-    services->Client()->GetStore(
-        {catalogName, storeId},
-        [onComplete = std::move(onComplete)](const StoreResult& result) {
-            if (onComplete) {
-                onComplete(result.Store);
-            }
-        },
-        ForwardError(std::move(onError)));
+    WithClient(std::move(onError), [&](Platform::Backend::BackendClient& client, ErrorCallback failed) {
+        client.GetStore(
+            {catalogName, storeId},
+            [onComplete = std::move(onComplete)](const StoreResult& result) {
+                if (onComplete) {
+                    onComplete(result.Store);
+                }
+            },
+            ForwardError(std::move(failed)));
+    });
 }
 
 void RemoteRepository::LoadAssets(const std::vector<std::string>& files,
