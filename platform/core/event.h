@@ -81,6 +81,50 @@ private:
     Detail::DelegateIdentity id;
 };
 
+/// A subscription that ends when it goes out of scope: a member of a subscriber that lives shorter than
+/// the event it listens to. Disconnecting after the event itself was destroyed does nothing. Movable, not
+/// copyable; assigning a new connection ends the old one first. Main thread only.
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ScopedConnection(ScopedConnection&& other) noexcept
+        : alive(std::move(other.alive)), remove(std::move(other.remove)) {
+        other.remove = nullptr;
+    }
+    ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            alive = std::move(other.alive);
+            remove = std::move(other.remove);
+            other.remove = nullptr;
+        }
+        return *this;
+    }
+    ~ScopedConnection() { Disconnect(); }
+
+    /// Removes the subscription now; nothing when it already ended or its event is gone.
+    void Disconnect() {
+        if (remove && !alive.expired()) {
+            remove();
+        }
+        remove = nullptr;
+        alive.reset();
+    }
+
+    bool Connected() const { return remove && !alive.expired(); }
+
+private:
+    template <class... Args>
+    friend class Event;
+    ScopedConnection(std::weak_ptr<const void> alive, std::function<void()> remove)
+        : alive(std::move(alive)), remove(std::move(remove)) {}
+
+    std::weak_ptr<const void> alive;
+    std::function<void()> remove;
+};
+
 /// A multicast event: handlers run in subscription order. Raising works on a snapshot of the handler
 /// list, so handlers may subscribe or unsubscribe (themselves or others) while it is raised: the
 /// change takes effect from the next raise. Main thread only.
@@ -88,6 +132,23 @@ template <class... Args>
 class Event {
 public:
     using Handler = Delegate<void(Args...)>;
+
+    Event() = default;
+    // A copy takes the handlers but not the scoped connections: those stay with the event they were made on.
+    Event(const Event& other) : handlers(other.handlers) {}
+    Event& operator=(const Event& other) {
+        handlers = other.handlers;
+        return *this;
+    }
+
+    /// Subscribes the handler until the returned connection is destroyed or disconnected.
+    [[nodiscard]] ScopedConnection Connect(Handler handler) {
+        *this += handler;
+        if (!lifetime) {
+            lifetime = std::make_shared<const char>('\0');
+        }
+        return ScopedConnection(lifetime, [this, handler = std::move(handler)] { *this -= handler; });
+    }
 
     Event& operator+=(Handler handler) {
         auto next = std::make_shared<std::vector<Handler>>(handlers ? *handlers : std::vector<Handler>{});
@@ -130,6 +191,8 @@ public:
 
 private:
     std::shared_ptr<const std::vector<Handler>> handlers;
+    // Expires with the event, so that a connection outliving it does not touch freed memory.
+    std::shared_ptr<const char> lifetime;
 };
 
 } // namespace Platform

@@ -66,3 +66,37 @@ TEST(Event, RaisingWithoutHandlersDoesNothing) {
     EXPECT_FALSE(event.HasHandlers());
     event(1, 2.0f);
 }
+
+TEST(Event, ScopedConnectionEndsItsOwnSubscriptionWhenItGoesOutOfScope) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    Event<int> event;
+    event += Delegate<void(int)>(&a, &Listener::On); // a hand-made subscription of the same handler
+    {
+        ScopedConnection first = event.Connect(Delegate<void(int)>(&a, &Listener::On));
+        ScopedConnection moved = std::move(first);
+        EXPECT_FALSE(first.Connected());
+        EXPECT_TRUE(moved.Connected());
+        event(1);
+    }
+    event(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a1", "a2"}));
+
+    ScopedConnection replaced = event.Connect([&log](int v) { log.push_back("lambda" + std::to_string(v)); });
+    replaced = event.Connect([&log](int v) { log.push_back("other" + std::to_string(v)); });
+    event(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a1", "a2", "a3", "other3"}));
+}
+
+TEST(Event, ScopedConnectionOutlivingItsEventDoesNothing) {
+    ScopedConnection connection;
+    {
+        Event<int> event;
+        connection = event.Connect([](int) {});
+        EXPECT_TRUE(connection.Connected());
+        Event<int> copy = event; // copies take handlers, not connections
+        EXPECT_EQ(copy.Count(), 1u);
+    }
+    EXPECT_FALSE(connection.Connected());
+    connection.Disconnect();
+}
