@@ -17,7 +17,8 @@ using Oozeway::Play::RunPlayCommand;
 namespace {
 
 std::filesystem::path Examples() {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content" / "levels" / "examples";
+    // ctest runs every suite from the source folder.
+    return std::filesystem::absolute("content") / "levels" / "examples";
 }
 
 struct Outcome {

@@ -34,7 +34,8 @@ using Platform::SceneObject;
 namespace {
 
 std::filesystem::path Examples() {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content" / "levels" / "examples";
+    // ctest runs every suite from the source folder.
+    return std::filesystem::absolute("content") / "levels" / "examples";
 }
 
 std::string ReadAll(std::FILE* file) {

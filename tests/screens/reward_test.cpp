@@ -21,7 +21,8 @@ namespace OL = Oozeway::Logic;
 namespace {
 
 std::filesystem::path Content() {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content";
+    // ctest runs every suite from the source folder.
+    return std::filesystem::absolute("content");
 }
 
 } // namespace
