@@ -139,6 +139,10 @@ Status SqliteConnection::Execute(const char* sql) {
     return Platform::Success();
 }
 
+Status SqliteConnection::Migrate(std::span<const Platform::SchemaMigration> migrations) {
+    return Platform::MigrateSchema(db, migrations);
+}
+
 Result<std::unique_ptr<SqliteStatement>> SqliteConnection::Prepare(const char* sql) {
     auto found = cache.find(sql);
     if (found == cache.end()) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/core/result.h"
+#include "platform/storage/schema_migrations.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -73,6 +75,8 @@ public:
 
     /// Runs one or more statements without parameters (schema, BEGIN, COMMIT).
     Platform::Status Execute(const char* sql);
+    /// Brings the file's schema to the last step of `migrations` (see platform/storage/schema_migrations.h).
+    Platform::Status Migrate(std::span<const Platform::SchemaMigration> migrations);
     /// The cached prepared statement for this SQL text. The text must stay alive as long as the
     /// connection (the store only uses string literals).
     Platform::Result<std::unique_ptr<SqliteStatement>> Prepare(const char* sql);

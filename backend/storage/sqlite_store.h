@@ -15,7 +15,7 @@
 namespace Oozeway::Backend {
 
 struct SqliteOptions {
-    std::string path; ///< database file; created with its schema when missing
+    std::string path; ///< database file; created with its schema when missing, migrated when older
     /// `synchronous=FULL` (the default): a commit is on disk before its callers are answered, so an
     /// acknowledged coin change survives a power cut. `false` gives NORMAL (in WAL mode): every commit
     /// stays atomic and the database consistent, but a power cut may undo the last commits.
@@ -31,7 +31,8 @@ struct SqliteOptions {
 /// the busy time-out.
 class SqliteStore final : public IStore {
 public:
-    /// Opens or creates the database and its schema. Any thread.
+    /// Opens or creates the database and brings its schema up to date (`SqliteMigrations()`); a database
+    /// written by a newer build is refused and left unchanged. Any thread.
     static Result<std::shared_ptr<SqliteStore>> Open(const SqliteOptions& options);
     /// Finishes the queued writes and stops the writer thread.
     ~SqliteStore() override;
