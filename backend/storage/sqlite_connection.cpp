@@ -38,8 +38,8 @@ SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
     return *this;
 }
 
-SqliteStatement& SqliteStatement::BindBlob(int index, std::string_view bytes) {
-    int rc = sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+SqliteStatement& SqliteStatement::Bind(int index, SqliteBlob blob) {
+    int rc = sqlite3_bind_blob64(statement, index, blob.bytes.data(), blob.bytes.size(), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK && bindError == SQLITE_OK) {
         bindError = rc;
     }

@@ -13,6 +13,11 @@
 
 namespace Oozeway::Backend {
 
+/// Bytes bound as a BLOB rather than as text (content files need not be UTF-8).
+struct SqliteBlob {
+    std::string_view bytes;
+};
+
 /// A prepared statement borrowed from a connection's cache. Binding is positional, from 1; the
 /// statement is reset and its bindings cleared when this object goes away, so it can be reused.
 /// Only ever touched by the thread that holds its connection.
@@ -31,7 +36,7 @@ public:
     SqliteStatement& Bind(int index, std::string_view text);
     // Without this a string literal would bind as a bool.
     SqliteStatement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
-    SqliteStatement& BindBlob(int index, std::string_view bytes);
+    SqliteStatement& Bind(int index, SqliteBlob blob);
 
     /// Binds every argument in order, starting at position 1.
     template <class... Args>

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Oozeway::Backend {
@@ -87,8 +88,14 @@ private:
     std::vector<Status> RunBatch(const std::vector<PendingWrite*>& batch);
 
     static constexpr std::size_t MAX_BATCH = 256;
-    Result<std::vector<nlohmann::json>> ReadItems(SqliteConnection& connection, const char* sql,
-                                                  const std::string& first, const std::string* second);
+    /// Runs `read` on a pooled connection, which goes back to the pool afterwards; a connection that
+    /// cannot be had is the read's error. Any thread.
+    template <class Work>
+    auto Read(Work&& read) -> decltype(read(std::declval<SqliteConnection&>()));
+    /// `Read` inside one read transaction, for reads of more than one statement: all of them see the
+    /// database as one commit left it.
+    template <class Work>
+    auto ReadSnapshot(Work&& read) -> decltype(read(std::declval<SqliteConnection&>()));
 
     SqliteOptions options;
     std::mutex poolMutex;
