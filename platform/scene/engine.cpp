@@ -327,6 +327,7 @@ void Engine::RunFrame(double unscaledDelta) {
         time.deltaTime = time.fixedDeltaTime;
         RunStarts();
         Pass([](Component& c) { c.FixedUpdate(); });
+        routines.Begin(WaitKind::FixedUpdate);
         physics.Step(time.fixedDeltaTime);
         physics.DispatchTriggers();
         routines.ResumeStage(WaitKind::FixedUpdate);
@@ -336,6 +337,7 @@ void Engine::RunFrame(double unscaledDelta) {
 
     MainThreadDispatcher::Drain();
     RunStarts();
+    routines.Begin(WaitKind::NextFrame);
     Pass([](Component& c) { c.Update(); });
     routines.ResumeStage(WaitKind::NextFrame);
     scheduler.RunDue();
@@ -343,6 +345,7 @@ void Engine::RunFrame(double unscaledDelta) {
     if (renderer) {
         renderer();
     }
+    routines.Begin(WaitKind::EndOfFrame);
     routines.ResumeStage(WaitKind::EndOfFrame);
     scenes.AdvanceAsync();
 
