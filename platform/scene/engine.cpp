@@ -10,7 +10,31 @@
 namespace Platform {
 namespace {
 
-Engine* current = nullptr;
+// Engines in use, newest last: each live engine from its construction to its destruction, and once more
+// while it runs a frame or tears down, so that its components reach it through the facades. The newest
+// entry is the current engine; a destroyed engine leaves no entry behind, whatever the order.
+std::vector<Engine*>& InUse() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
+
+// Makes an engine current for a scope; the scope's entry is its own, so entries pushed meanwhile stay.
+class CurrentScope {
+public:
+    explicit CurrentScope(Engine& engine) : engine(engine) { InUse().push_back(&engine); }
+    ~CurrentScope() {
+        auto& engines = InUse();
+        auto last = std::find(engines.rbegin(), engines.rend(), &engine);
+        if (last != engines.rend()) {
+            engines.erase(std::next(last).base());
+        }
+    }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Engine& engine;
+};
 
 // A fixed step that is due up to this much early counts as due, so that frame times summed in
 // floating point do not drop or double a step.
@@ -19,36 +43,36 @@ constexpr double STEP_TOLERANCE = 1e-9;
 } // namespace
 
 Engine::Engine()
-    : activeScene(std::make_unique<SceneData>()), persistentScene(std::make_unique<SceneData>()),
-      previous(current) {
+    : activeScene(std::make_unique<SceneData>()), persistentScene(std::make_unique<SceneData>()) {
     activeScene->handle = nextSceneHandle++;
     persistentScene->handle = nextSceneHandle++;
     persistentScene->name = "DontDestroyOnLoad";
-    current = this;
+    InUse().push_back(this);
 }
 
 Engine::~Engine() {
     tearingDown = true;
-    // Components may reach the engine (physics, routines) while they are destroyed.
-    Engine* saved = current;
-    current = this;
-    for (SceneData* scene : {activeScene.get(), persistentScene.get()}) {
-        auto roots = scene->roots;
-        for (SceneObject* root : roots) {
-            DestroyNow(*root);
+    {
+        // Components may reach the engine (physics, routines) while they are destroyed.
+        CurrentScope scope(*this);
+        for (SceneData* scene : {activeScene.get(), persistentScene.get()}) {
+            auto roots = scene->roots;
+            for (SceneObject* root : roots) {
+                DestroyNow(*root);
+            }
         }
+        objects.clear();
     }
-    objects.clear();
-    current = saved == this ? previous : saved;
+    std::erase(InUse(), this);
 }
 
 Engine& Engine::Current() {
-    assert(current && "no engine: create a host first");
-    return *current;
+    assert(HasCurrent() && "no engine: create a host first");
+    return *InUse().back();
 }
 
 bool Engine::HasCurrent() {
-    return current != nullptr;
+    return !InUse().empty();
 }
 
 SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
@@ -304,8 +328,7 @@ void Engine::Pass(Hook hook) {
 
 void Engine::RunFrame(double unscaledDelta) {
     assert(!inFrame && "RunFrame is not re-entrant");
-    Engine* saved = current;
-    current = this;
+    CurrentScope scope(*this);
     inFrame = true;
 
     double frame = std::min(unscaledDelta, time.maximumDeltaTime);
@@ -354,7 +377,6 @@ void Engine::RunFrame(double unscaledDelta) {
     scenes.ApplyPending();
     ProcessDestroys();
     Compact();
-    current = saved;
 }
 
 } // namespace Platform

@@ -22,8 +22,9 @@ class Collider2D;
 
 /// The engine: owns every scene object, the clock, physics, input, routines, the scheduler, scenes and
 /// resources, and runs the frame loop. A host (headless or windowed) creates one and calls RunFrame.
-/// The engine created last is the current one, which the static facades (Time, Input, Physics2D,
-/// Resources::Instantiate) use. Main thread only.
+/// The current engine, which the static facades (Time, Input, Physics2D, Resources::Instantiate) use,
+/// is the one running a frame or being destroyed, otherwise the newest live one; engines may be
+/// destroyed in any order. Main thread only.
 class Engine {
 public:
     Engine();
@@ -31,7 +32,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The current engine; asserts that there is one.
     static Engine& Current();
+    /// Whether any engine is alive.
     static bool HasCurrent();
 
     /// Creates an active object under `parent` (null: a root of the active scene).
@@ -130,7 +133,6 @@ private:
     int nextSceneHandle = 1;
     bool inFrame = false;
     bool tearingDown = false;
-    Engine* previous = nullptr;
 };
 
 /// Shorthands for the current engine.
