@@ -139,14 +139,14 @@ SceneObject* Engine::FindIncludingInactive(std::string_view name) const {
     return nullptr;
 }
 
-void Engine::OnComponentAttached(Component& component) {
+void Engine::OnComponentAttached(EngineKey key, Component& component) {
     liveComponents.push_back(&component);
     if (constructionDepth == 0 && component.GameObject().ActiveInHierarchy()) {
-        WakeAndEnable(component);
+        WakeAndEnable(key, component);
     }
 }
 
-void Engine::WakeAndEnable(Component& component) {
+void Engine::WakeAndEnable(EngineKey, Component& component) {
     if (component.destroyed) {
         return;
     }
@@ -161,7 +161,7 @@ void Engine::WakeAndEnable(Component& component) {
     }
 }
 
-void Engine::DisableForDeactivation(Component& component) {
+void Engine::DisableForDeactivation(EngineKey, Component& component) {
     if (component.enabledState) {
         component.enabledState = false;
         component.OnDisable();
@@ -169,7 +169,7 @@ void Engine::DisableForDeactivation(Component& component) {
     routines.StopAll(component);
 }
 
-void Engine::DeliverTrigger(Component& component, Collider2D& other, bool enter) {
+void Engine::DeliverTrigger(EngineKey, Component& component, Collider2D& other, bool enter) {
     if (enter) {
         component.OnTriggerEnter2D(other);
     } else {
@@ -177,16 +177,16 @@ void Engine::DeliverTrigger(Component& component, Collider2D& other, bool enter)
     }
 }
 
-void Engine::BeginConstruction() {
+void Engine::BeginConstruction(EngineKey) {
     ++constructionDepth;
 }
 
-void Engine::EndConstruction(SceneObject& root) {
+void Engine::EndConstruction(EngineKey, SceneObject& root) {
     constructedRoots.emplace_back(&root);
     FinishConstruction();
 }
 
-void Engine::EndSceneConstruction() {
+void Engine::EndSceneConstruction(EngineKey) {
     for (SceneObject* root : activeScene->roots) {
         constructedRoots.emplace_back(root);
     }
@@ -206,7 +206,7 @@ void Engine::FinishConstruction() {
     }
 }
 
-void Engine::UnloadActiveScene(std::string name, int buildIndex) {
+void Engine::UnloadActiveScene(EngineKey, std::string name, int buildIndex) {
     auto roots = activeScene->roots;
     for (SceneObject* root : roots) {
         DestroyNow(*root);
@@ -350,31 +350,31 @@ void Engine::RunFrame(double unscaledDelta) {
         time.deltaTime = time.fixedDeltaTime;
         RunStarts();
         Pass([](Component& c) { c.FixedUpdate(); });
-        routines.Begin(WaitKind::FixedUpdate);
+        routines.Begin(EngineKey{}, WaitKind::FixedUpdate);
         physics.Step(time.fixedDeltaTime);
         physics.DispatchTriggers();
-        routines.ResumeStage(WaitKind::FixedUpdate);
+        routines.ResumeStage(EngineKey{}, WaitKind::FixedUpdate);
         time.inFixedStep = false;
     }
     time.deltaTime = scaled;
 
     MainThreadDispatcher::Drain();
     RunStarts();
-    routines.Begin(WaitKind::NextFrame);
+    routines.Begin(EngineKey{}, WaitKind::NextFrame);
     Pass([](Component& c) { c.Update(); });
-    routines.ResumeStage(WaitKind::NextFrame);
-    scheduler.RunDue();
+    routines.ResumeStage(EngineKey{}, WaitKind::NextFrame);
+    scheduler.RunDue(EngineKey{});
     Pass([](Component& c) { c.LateUpdate(); });
     if (renderer) {
         renderer();
     }
-    routines.Begin(WaitKind::EndOfFrame);
-    routines.ResumeStage(WaitKind::EndOfFrame);
-    scenes.AdvanceAsync();
+    routines.Begin(EngineKey{}, WaitKind::EndOfFrame);
+    routines.ResumeStage(EngineKey{}, WaitKind::EndOfFrame);
+    scenes.AdvanceAsync(EngineKey{});
 
     ProcessDestroys();
     inFrame = false;
-    scenes.ApplyPending();
+    scenes.ApplyPending(EngineKey{});
     ProcessDestroys();
     Compact();
 }

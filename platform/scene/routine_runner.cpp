@@ -99,7 +99,7 @@ std::size_t RoutineRunner::StageIndex(WaitKind stage) {
     }
 }
 
-void RoutineRunner::Begin(WaitKind stage) {
+void RoutineRunner::Begin(EngineKey, WaitKind stage) {
     begun[StageIndex(stage)] = ++sequence;
 }
 
@@ -117,7 +117,7 @@ bool RoutineRunner::Due(const Entry& entry, WaitKind stage) const {
     return true;
 }
 
-void RoutineRunner::ResumeStage(WaitKind stage) {
+void RoutineRunner::ResumeStage(EngineKey, WaitKind stage) {
     // Routines started during the pass began waiting after the stage began: none of them is due.
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/engine_key.h"
 #include "platform/scene/routine.h"
 
 #include <array>
@@ -27,10 +28,10 @@ public:
     /// Called by the engine as what a stage serves begins: the pass of per-frame updates (NextFrame,
     /// whose stage also serves the timed waits), a physics step (FixedUpdate), the end of the frame
     /// (EndOfFrame).
-    void Begin(WaitKind stage);
+    void Begin(EngineKey key, WaitKind stage);
     /// Resumes, once each, the routines of this stage that began waiting before the stage's latest
     /// Begin, so a wait begun in Update for the next frame never resumes in the same frame.
-    void ResumeStage(WaitKind stage);
+    void ResumeStage(EngineKey key, WaitKind stage);
 
 private:
     struct Entry {
