@@ -181,8 +181,9 @@ int RunPlayCommand(const std::string& levelFile, const std::string& script, bool
         std::fprintf(err, "oozeway: %s\n", level.ErrorMessage().c_str());
         return 2;
     }
-    // The game's diagnostic lines would mix with the report; only errors reach the console.
-    Platform::Log::SetConsoleLevel(Platform::LogType::Error);
+    // The game's diagnostic lines would mix with the report; only errors reach the console, until the
+    // command returns.
+    const Platform::ScopedConsoleLevel quiet(Platform::LogType::Error);
     Platform::HeadlessHost host;
     PlaySession session = build ? PlaySession(host, level.Value(), build) : PlaySession(host, level.Value());
     if (!session.Scene().Ready()) {

@@ -1,6 +1,7 @@
 #include "framework/services/container.h"
 #include "gameplay/level_data/level_picture.h"
 #include "gameplay/play/play_session.h"
+#include "platform/core/log.h"
 #include "tests/testing/source_tree.h"
 #include "tests/testing/temp_dir.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,28 @@ TEST(PlayCommand, AWinOnTheStepThatReachesTheLimitReportsNoLoss) {
     EXPECT_EQ(report["won"], true);
     EXPECT_EQ(report["lost"], false);
     EXPECT_EQ(report["loseReason"], nullptr);
+}
+
+TEST(PlayCommand, QuietsTheConsoleOnlyWhileItPlays) {
+    Platform::Log::SetConsoleLevel(Platform::LogType::Info);
+    std::optional<Platform::LogType> whilePlaying;
+    const auto build = [&](const ::Logic::LevelGeneration::FieldData& level) {
+        whilePlaying = Platform::Log::ConsoleLevel();
+        return Oozeway::Play::LevelScene::Build(level);
+    };
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int code =
+        RunPlayCommand((Examples() / "first_steps.json").string(), "0,0:U", true, out, err, build);
+    Framekit::Services::Container::Clear();
+    const Platform::LogType after = Platform::Log::ConsoleLevel();
+    // The suite's own level, for the tests that follow.
+    Platform::Log::SetConsoleLevel(Platform::LogType::Warning);
+    ReadAll(out);
+    const std::string errors = ReadAll(err);
+    EXPECT_EQ(code, 0) << errors;
+    EXPECT_EQ(whilePlaying, Platform::LogType::Error) << "the game's lines would mix with the report";
+    EXPECT_EQ(after, Platform::LogType::Info) << "the rest of the process logs as before";
 }
 
 TEST(PlayCommand, BadInputGivesOneLineAndStatusTwo) {
