@@ -268,8 +268,8 @@ LevelDesign FromGrid(const Gen::LogicGrid& grid) {
     LevelDesign design;
     std::vector<const Gen::ILogicCell*> pairedTeleports;
     std::int32_t nextPair = 0;
-    for (std::int32_t x = 0; x < FIELD_WIDTH; ++x) {
-        for (std::int32_t y = 0; y < FIELD_HEIGHT; ++y) {
+    for (std::int32_t x = 0; x < DIMENTION_X; ++x) {
+        for (std::int32_t y = 0; y < DIMENTION_Y; ++y) {
             const auto& cell = grid[x][y];
             LevelItem item;
             item.cell = {x, y};
@@ -303,8 +303,8 @@ LevelDesign FromGrid(const Gen::LogicGrid& grid) {
                     continue;
                 }
                 std::optional<IntVector2> partnerCell;
-                for (std::int32_t px = 0; px < FIELD_WIDTH; ++px) {
-                    for (std::int32_t py = 0; py < FIELD_HEIGHT; ++py) {
+                for (std::int32_t px = 0; px < DIMENTION_X; ++px) {
+                    for (std::int32_t py = 0; py < DIMENTION_Y; ++py) {
                         if (grid[px][py].get() == partner.get()) {
                             partnerCell = IntVector2{px, py};
                         }
