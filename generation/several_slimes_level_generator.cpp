@@ -13,10 +13,11 @@ bool IsOnAnyPath(const PathList& paths, IntVector2 position) {
     return false;
 }
 
-SeveralSlimesLevelGenerator::SeveralSlimesLevelGenerator(std::int32_t slimesCount, std::int32_t steps,
+SeveralSlimesLevelGenerator::SeveralSlimesLevelGenerator(Platform::RandomSource& random,
+                                                         std::int32_t slimesCount, std::int32_t steps,
                                                          std::int32_t trapsCount,
                                                          std::int32_t randomObstaclesCount)
-    : BaseLevelGenerator(slimesCount > 0 ? steps / slimesCount : 0, trapsCount, randomObstaclesCount),
+    : BaseLevelGenerator(random, slimesCount > 0 ? steps / slimesCount : 0, trapsCount, randomObstaclesCount),
       slimesCount(slimesCount) {}
 
 std::vector<const SlimePath*> SeveralSlimesLevelGenerator::SlimePaths() const {
@@ -37,7 +38,7 @@ const LogicGrid& SeveralSlimesLevelGenerator::CreateField() {
         SetStartExitCells();
         SetExitCellDirection();
     }
-    ShuffleList(paths);
+    ShuffleList(paths, random);
     ColourPaths();
     CreateRandomElements(CellType::Trap, trapsCount);
     CreateRandomElements(CellType::Obstacle, randomObstaclesCount);

@@ -18,9 +18,10 @@ bool IsOnAnyPath(const PathList& paths, Helpers::IntVector2 position);
 /// building; no shortest-solution check. Main thread only.
 class SeveralSlimesLevelGenerator : public BaseLevelGenerator {
 public:
-    /// `slimesCount` is 1 to 4 (one colour each); each path gets `steps` / `slimesCount` moves.
-    SeveralSlimesLevelGenerator(std::int32_t slimesCount, std::int32_t steps, std::int32_t trapsCount,
-                                std::int32_t randomObstaclesCount);
+    /// `slimesCount` is 1 to 4 (one colour each); each path gets `steps` / `slimesCount` moves. `random` as
+    /// for BaseLevelGenerator.
+    SeveralSlimesLevelGenerator(Platform::RandomSource& random, std::int32_t slimesCount, std::int32_t steps,
+                                std::int32_t trapsCount, std::int32_t randomObstaclesCount);
 
     /// One path per slime; after CreateField, path c belongs to colour c.
     const PathList& Paths() const { return paths; }

@@ -8,10 +8,12 @@ namespace Oozeway::Logic::LevelGenerator {
 
 using Helpers::IntVector2;
 
-SeveralSlimesTeleportLevelGen::SeveralSlimesTeleportLevelGen(std::int32_t slimesCount, std::int32_t steps,
+SeveralSlimesTeleportLevelGen::SeveralSlimesTeleportLevelGen(Platform::RandomSource& random,
+                                                             std::int32_t slimesCount, std::int32_t steps,
                                                              std::int32_t trapsCount,
                                                              std::int32_t randomObstaclesCount)
-    : TeleportLevelGenerator(slimesCount > 0 ? steps / slimesCount : 0, trapsCount, randomObstaclesCount),
+    : TeleportLevelGenerator(random, slimesCount > 0 ? steps / slimesCount : 0, trapsCount,
+                             randomObstaclesCount),
       slimesCount(slimesCount) {}
 
 std::vector<const SlimePath*> SeveralSlimesTeleportLevelGen::SlimePaths() const {
@@ -27,7 +29,6 @@ const LogicGrid& SeveralSlimesTeleportLevelGen::CreateField() {
     for (std::int32_t i = 0; i < slimesCount; ++i) {
         paths.push_back(std::make_shared<SlimePath>());
         path = paths.back();
-        teleportsPositions.clear();
         createPathAttempts = 0;
         CreatePath();
         Platform::Log::Info("Create path attempts: " + std::to_string(createPathAttempts));
@@ -35,7 +36,7 @@ const LogicGrid& SeveralSlimesTeleportLevelGen::CreateField() {
         SetExitCellDirection();
         tStep = -1;
     }
-    ShuffleList(paths);
+    ShuffleList(paths, random);
     ColourPaths();
     CreateRandomElements(CellType::Trap, trapsCount);
     CreateRandomElements(CellType::Obstacle, randomObstaclesCount);

@@ -11,8 +11,10 @@ namespace Oozeway::Logic::LevelGenerator {
 /// path creates a pair (on its fourth move); later paths may slide through it. Main thread only.
 class SeveralSlimesTeleportLevelGen : public TeleportLevelGenerator {
 public:
-    /// `slimesCount` is 1 to 4; each path gets `steps` / `slimesCount` moves.
-    SeveralSlimesTeleportLevelGen(std::int32_t slimesCount, std::int32_t steps, std::int32_t trapsCount,
+    /// `slimesCount` is 1 to 4; each path gets `steps` / `slimesCount` moves. `random` as for
+    /// BaseLevelGenerator.
+    SeveralSlimesTeleportLevelGen(Platform::RandomSource& random, std::int32_t slimesCount,
+                                  std::int32_t steps, std::int32_t trapsCount,
                                   std::int32_t randomObstaclesCount);
 
     /// One path per slime; after CreateField, path c belongs to colour c.
