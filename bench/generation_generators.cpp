@@ -1,7 +1,6 @@
 #include "generation/base_level_generator.h"
 #include "generation/collision_level_gen.h"
-#include "generation/several_slimes_level_generator.h"
-#include "generation/several_slimes_teleport_level_gen.h"
+#include "generation/several_slimes_gen.h"
 #include "generation/short_path_manager.h"
 #include "generation/teleport_level_generator.h"
 #include "platform/core/log.h"

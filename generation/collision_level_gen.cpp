@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <string>
-#include <type_traits>
 
 namespace Oozeway::Logic::LevelGenerator {
 
@@ -27,19 +26,15 @@ const LogicGrid& CollisionLevelGen<SeveralSlimesGenerator>::CreateField() {
     const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
     Platform::Log::Info("Create field attempts: " + std::to_string(createFieldAttempts));
     Platform::Log::Info(fmt::format("Create field time: {0}", seconds));
-    this->ShuffleList(this->paths, this->random);
-    this->ColourPaths();
-    this->CreateRandomElements(CellType::Trap, this->trapsCount);
-    this->CreateRandomElements(CellType::Obstacle, this->randomObstaclesCount);
+    this->FinishField();
     return this->field;
 }
 
 template <class SeveralSlimesGenerator>
 void CollisionLevelGen<SeveralSlimesGenerator>::CreateRecursivelyField() {
-    // With teleports, only the first slime's path creates a pair, in every field attempt.
-    constexpr bool createsTeleports = std::is_base_of_v<TeleportLevelGenerator, SeveralSlimesGenerator>;
+    // With teleports, the first slime's path creates a pair in every field attempt.
     [[maybe_unused]] std::int32_t firstPathTStep = 0;
-    if constexpr (createsTeleports) {
+    if constexpr (SeveralSlimesGenerator::CREATES_TELEPORTS) {
         firstPathTStep = this->tStep;
     }
     this->fieldAttempts = 0;
@@ -47,25 +42,12 @@ void CollisionLevelGen<SeveralSlimesGenerator>::CreateRecursivelyField() {
         ++this->fieldAttempts;
         this->ClearField();
         this->paths.clear();
-        for (std::int32_t i = 0; i < this->slimesCount; ++i) {
-            this->paths.push_back(std::make_shared<SlimePath>());
-            this->path = this->paths.back();
-            this->createPathAttempts = 0;
-            Platform::Log::Info("PATH INDEX: " + std::to_string(i));
-            this->CreatePath();
-            Platform::Log::Info("Create path attempts: " + std::to_string(this->createPathAttempts));
-            Platform::Log::Info("Collisions: " + std::to_string(collisions));
-            this->SetStartExitCells();
-            this->SetExitCellDirection();
-            if constexpr (createsTeleports) {
-                this->tStep = -1;
-            }
-        }
+        this->LayPaths();
         if (collisions >= minCollisions) {
             return;
         }
         collisions = 0;
-        if constexpr (createsTeleports) {
+        if constexpr (SeveralSlimesGenerator::CREATES_TELEPORTS) {
             this->tStep = firstPathTStep;
         }
         if (createFieldAttempts >= MAX_CREATE_FIELD_ATTEMPTS) {
@@ -74,6 +56,14 @@ void CollisionLevelGen<SeveralSlimesGenerator>::CreateRecursivelyField() {
         }
         ++createFieldAttempts;
     }
+}
+
+template <class SeveralSlimesGenerator>
+void CollisionLevelGen<SeveralSlimesGenerator>::LaySlimePath(std::int32_t index) {
+    Platform::Log::Info("PATH INDEX: " + std::to_string(index));
+    this->CreatePath();
+    Platform::Log::Info("Create path attempts: " + std::to_string(this->createPathAttempts));
+    Platform::Log::Info("Collisions: " + std::to_string(collisions));
 }
 
 template <class SeveralSlimesGenerator>

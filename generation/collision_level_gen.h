@@ -1,8 +1,7 @@
 #pragma once
 
 #include "generation/base_level_generator.h"
-#include "generation/several_slimes_level_generator.h"
-#include "generation/several_slimes_teleport_level_gen.h"
+#include "generation/several_slimes_gen.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +47,8 @@ protected:
     /// latter is a collision (counted on a move that is neither the first nor the last) and gets no obstacle.
     bool TakeStop(const BaseLevelGenerator::MoveTry& attempt, Helpers::IntVector2 stop) override;
     Platform::LogType PathGivenUpLevel() const override { return Platform::LogType::Warning; }
+    /// Logs the path's index before it and its attempts and the collisions so far after it.
+    void LaySlimePath(std::int32_t index) override;
 
     std::int32_t createFieldAttempts = 0;
     std::int32_t collisions = 0;
@@ -67,16 +68,9 @@ extern template class CollisionLevelGen<SeveralSlimesLevelGenerator>;
 extern template class CollisionLevelGen<SeveralSlimesTeleportLevelGen>;
 
 /// The several-slimes generator whose levels need a collision.
-class SlimesCollisionLevelGenerator : public CollisionLevelGen<SeveralSlimesLevelGenerator> {
-public:
-    using CollisionLevelGen::CollisionLevelGen;
-};
-
+using SlimesCollisionLevelGenerator = CollisionLevelGen<SeveralSlimesLevelGenerator>;
 /// The collision generator with the teleport path building: the first slime's path creates a pair on its
 /// fourth move in every field attempt; later paths may slide through it.
-class SlimesCollisionTeleportLevelGen : public CollisionLevelGen<SeveralSlimesTeleportLevelGen> {
-public:
-    using CollisionLevelGen::CollisionLevelGen;
-};
+using SlimesCollisionTeleportLevelGen = CollisionLevelGen<SeveralSlimesTeleportLevelGen>;
 
 } // namespace Oozeway::Logic::LevelGenerator

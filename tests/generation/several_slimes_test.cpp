@@ -1,5 +1,4 @@
-#include "generation/several_slimes_level_generator.h"
-#include "generation/several_slimes_teleport_level_gen.h"
+#include "generation/several_slimes_gen.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "tests/generation/generator_probe.h"

@@ -1,8 +1,7 @@
 #include "tools/levels/generator_kind.h"
 
 #include "generation/collision_level_gen.h"
-#include "generation/several_slimes_level_generator.h"
-#include "generation/several_slimes_teleport_level_gen.h"
+#include "generation/several_slimes_gen.h"
 #include "generation/teleport_level_generator.h"
 
 namespace Oozeway::Tools::Levels {
