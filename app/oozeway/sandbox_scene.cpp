@@ -19,16 +19,13 @@ namespace Oozeway::App {
 namespace {
 
 namespace Kit = Platform::Kit;
-using Platform::Color;
-using Platform::Engine;
 using Platform::SceneObject;
-using Platform::Text;
 using Platform::Transform;
 using Platform::Kit::Anchor;
 using Platform::Kit::At;
 
 constexpr float CELL = 80;
-const Color INK = Color::Hex(0x3a2450);
+const Platform::Color INK = Platform::Color::Hex(0x3a2450);
 
 /// Cell (x, y) of the board, counted from its lower left corner as the game counts cells.
 Platform::RectLayout CellPlace(float x, float y) {
@@ -122,7 +119,7 @@ public:
 /// Shows what the input layer sees: touches, the mouse and the back key.
 class InputReadout : public Platform::Component {
 public:
-    explicit InputReadout(Text& text) : text(&text) {}
+    explicit InputReadout(Platform::Text& text) : text(&text) {}
 
 protected:
     void Update() override {
@@ -141,13 +138,13 @@ protected:
                                Input::GetMouseButton(0) ? " (down)" : "");
         }
         line += fmt::format("   back key: {0}", backPresses);
-        if (Text* t = text.Get()) {
+        if (Platform::Text* t = text.Get()) {
             t->SetText(line);
         }
     }
 
 private:
-    Platform::Ref<Text> text;
+    Platform::Ref<Platform::Text> text;
     int backPresses = 0;
 };
 
@@ -177,7 +174,8 @@ private:
 };
 
 /// A small bold caption in ink, centred at `centre` (y down) of its panel.
-Text& Caption(Transform& parent, const std::string& text, Platform::Vector2 centre, float width = 120) {
+Platform::Text& Caption(Transform& parent, const std::string& text, Platform::Vector2 centre,
+                        float width = 120) {
     return Kit::Label(parent, text, At(Anchor::TopLeft, centre, {width, 24}), 18, INK);
 }
 
@@ -228,7 +226,7 @@ void BuildMusicControls(Transform& panel) {
         "Sandbox/Music");
     auto& toggle = toggleObject.AddComponent<Platform::Toggle>();
     toggle.SetGraphic(&Kit::Panel(toggleObject.GetTransform(), "On", Kit::Fill(), "UI/toggle_on"));
-    Text& music = Caption(panel, "music off", {330, 112});
+    Platform::Text& music = Caption(panel, "music off", {330, 112});
     auto& musicSource = toggleObject.AddComponent<Platform::AudioSource>("sounds/level_music", 0.6f, true);
     toggle.onValueChanged += [&music, &musicSource](bool value) {
         music.SetText(value ? "music on" : "music off");
@@ -252,7 +250,7 @@ void BuildMusicControls(Transform& panel) {
     handleLayout.sizeDelta = {44, 44};
     slider.SetHandleRect(
         &Kit::Panel(sliderObject.GetTransform(), "Handle", handleLayout, "UI/slider_handle"));
-    Text& volume = Caption(panel, "volume 60%", {560, 112}, 200);
+    Platform::Text& volume = Caption(panel, "volume 60%", {560, 112}, 200);
     slider.onValueChanged += [&volume, &musicSource](float v) {
         volume.SetText(fmt::format("volume {0:.0f}%", v * 100));
         musicSource.SetVolume(v);
@@ -268,10 +266,10 @@ void BuildInputAndDrag(Transform& panel) {
     auto& input = inputObject.AddComponent<Platform::InputField>();
     input.characterLimit = 16;
     const Platform::RectLayout line = At(Anchor::TopLeft, {190, 34}, {350, 56});
-    Text& typed = Kit::Label(inputObject.GetTransform(), "", line, 26, INK);
+    Platform::Text& typed = Kit::Label(inputObject.GetTransform(), "", line, 26, INK);
     typed.SetAlignment(Platform::TextStyle::Align::Left);
-    Text& hint =
-        Kit::Label(inputObject.GetTransform(), "Type your name", line, 26, Color::Hex(0x3a2450, 0.45f));
+    Platform::Text& hint = Kit::Label(inputObject.GetTransform(), "Type your name", line, 26,
+                                      Platform::Color::Hex(0x3a2450, 0.45f));
     hint.SetAlignment(Platform::TextStyle::Align::Left);
     input.SetTextComponent(&typed);
     input.SetPlaceholder(&hint.GameObject());
@@ -359,7 +357,7 @@ void BuildFigures(Transform& canvas) {
         if (std::string(f.name) == "teleport") {
             for (Platform::Slot& slot : figure.GetSkeleton().Slots()) {
                 if (slot.Name() != "light") {
-                    slot.SetColor(Color::Hex(0x3fd8e6));
+                    slot.SetColor(Platform::Color::Hex(0x3fd8e6));
                 }
             }
         }
@@ -367,7 +365,7 @@ void BuildFigures(Transform& canvas) {
     }
 }
 
-void BuildSandbox(Engine& engine, Transform& canvas) {
+void BuildSandbox(Platform::Engine& engine, Transform& canvas) {
     engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
     Kit::Picture(canvas, "Background/map", Kit::Fill());
     Kit::Label(canvas, "Oozeway sandbox", At(Anchor::Top, {0, 40}, {700, 60}), 40, INK);
@@ -376,7 +374,7 @@ void BuildSandbox(Engine& engine, Transform& canvas) {
     BuildTapButton(widgets);
     BuildMusicControls(widgets);
     BuildInputAndDrag(widgets);
-    Text& readout = Kit::Label(canvas, "", At(Anchor::Top, {0, 868}, {700, 28}), 20, INK);
+    Platform::Text& readout = Kit::Label(canvas, "", At(Anchor::Top, {0, 868}, {700, 28}), 20, INK);
     engine.CreateObject("Input readout").AddComponent<InputReadout>(readout);
     BuildTweens(canvas);
     BuildFigures(canvas);
@@ -384,7 +382,7 @@ void BuildSandbox(Engine& engine, Transform& canvas) {
 
 } // namespace
 
-void RegisterSandboxScenes(Engine& engine) {
+void RegisterSandboxScenes(Platform::Engine& engine) {
     engine.Scenes().RegisterScene("Sandbox", [&engine] {
         SceneObject& root = Kit::ScreenCanvas(engine);
         root.AddComponent<Platform::CanvasScaler>();
