@@ -155,16 +155,16 @@ TEST_F(LevelTemplateTest, TheFieldIsShownCellByCellAndTheSlimesStandOnTheirCellV
         auto& view = *fieldViewer.viewers[static_cast<std::size_t>(cell.y * 8 + cell.x)];
         EXPECT_EQ(SlimeOf(color).GetTransform().Position(), view.GetTransform().Position());
     }
-    EXPECT_EQ(TextUnder("Steps"), "10");
+    EXPECT_EQ(TextUnder("StepsCounter"), "10");
     session->Swipe({0, 4}, {1, 0});
-    EXPECT_EQ(TextUnder("Steps"), "9");
+    EXPECT_EQ(TextUnder("StepsCounter"), "9");
     EXPECT_EQ(
         session->Scene().GetField()->GetCellPosition(SlimeOf(SlimeColor::Red).GetTransform().Position().XY()),
         IntVector2(6, 4));
     auto& viewAt64 = *fieldViewer.viewers[4 * 8 + 6];
     EXPECT_EQ(SlimeOf(SlimeColor::Red).GetTransform().Position(), viewAt64.GetTransform().Position())
         << "centred by the cell view after the move";
-    EXPECT_FALSE(Named("Time").ActiveSelf()) << "a level without a time limit shows no clock";
+    EXPECT_FALSE(Named("TimeCounter").ActiveSelf()) << "a level without a time limit shows no clock";
 }
 
 TEST_F(LevelTemplateTest, StarsFlyToTheStarsDisplayAndSweetsToTheirCounter) {
@@ -266,10 +266,10 @@ TEST_F(LevelTemplateTest, TheSceneBuildsTheProfilesCurrentLevelFromItsFile) {
     auto* initializer = engine.FindObjectOfType<OL::CustomLevelInitializer>();
     ASSERT_NE(initializer->GetLevelController(), nullptr);
     EXPECT_EQ(TextUnder("LevelStrip"), "Level 12");
-    EXPECT_TRUE(Named("Time").ActiveSelf());
-    EXPECT_EQ(TextUnder("Time"), "40");
+    EXPECT_TRUE(Named("TimeCounter").ActiveSelf());
+    EXPECT_EQ(TextUnder("TimeCounter"), "40");
     host->RunSeconds(0.5);
-    EXPECT_EQ(TextUnder("Time"), "39") << "whole seconds left";
+    EXPECT_EQ(TextUnder("TimeCounter"), "39") << "whole seconds left";
 
     for (const char* placeholder : {"Map", "Tutorial"}) {
         ASSERT_TRUE(engine.Scenes().LoadScene(placeholder));
