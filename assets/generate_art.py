@@ -379,6 +379,14 @@ def ui():
           '<rect x="10" y="8" width="180" height="14" rx="7" fill="#ffffff" opacity="0.12"/>')
     write("UI/arrow", 64, 64,
           '<path d="M40 12 L20 32 L40 52" fill="none" stroke="#ffffff" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>')
+    # The count on a control: a small pill that stays readable over any icon.
+    write("UI/badge", 64, 44,
+          f'<rect x="3" y="3" width="58" height="38" rx="19" fill="#ff5468" stroke="{OUTLINE}" stroke-width="4"/>\n'
+          '<path d="M14 12 H40" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.45"/>')
+    # The ring that draws the eye to a control the player meets for the first time.
+    write("UI/ring", 128, 128,
+          '<circle cx="64" cy="64" r="56" fill="none" stroke="#fff3a0" stroke-width="12" opacity="0.85"/>\n'
+          '<circle cx="64" cy="64" r="56" fill="none" stroke="#ffffff" stroke-width="4"/>')
 
 
 def coin(cx, cy, r):

@@ -11,8 +11,9 @@ namespace Oozeway::Logic::GameField {
 class ISweetsPanel : public Framekit::Services::IService {
 public:
     std::type_index ServiceType() const override { return typeid(ISweetsPanel); }
-    /// World position of the counter that shows this colour's sweets.
-    virtual Platform::Vector3 GetViewer(Slimes::SlimeColor color) = 0;
+    /// World position of the counter that shows this colour's sweets (the panel's colour view, whose
+    /// own look-up by colour returns the view itself).
+    virtual Platform::Vector3 ViewerPosition(Slimes::SlimeColor color) = 0;
 };
 
 /// The in-level display's stars view, registered in the Container under this type while a level is

@@ -43,7 +43,7 @@ void Exit::OnEnter(SceneObject& other) {
         auto panel = Container::Get<ISweetsPanel>();
         picture->GetTransform().SetLocalScale({0, 0, 0});
         Platform::Ref<SceneObject> parentObject(parent ? &parent->GameObject() : nullptr);
-        Tweens::Move(picture->GetTransform(), panel->GetViewer(color), FLY_SECONDS)
+        Tweens::Move(picture->GetTransform(), panel->ViewerPosition(color), FLY_SECONDS)
             ->OnComplete([parentObject] {
                 if (SceneObject* p = parentObject.Get()) {
                     p->SetActive(false);

@@ -135,7 +135,7 @@ TEST_F(FieldSceneTest, ADestroyerIsNotKilledByATrapButRemovesIt) {
 TEST_F(LevelTest, AnEatenSweetFliesToTheSweetsPanelWhenThereIsOne) {
     struct Panel final : ISweetsPanel {
         std::vector<SlimeColor> asked;
-        Platform::Vector3 GetViewer(SlimeColor color) override {
+        Platform::Vector3 ViewerPosition(SlimeColor color) override {
             asked.push_back(color);
             return {600, 100, 0};
         }

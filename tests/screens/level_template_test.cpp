@@ -9,9 +9,12 @@
 #include "platform/render/text.h"
 #include "platform/scene/scene_object.h"
 #include "platform/storage/persistent_data.h"
+#include "platform/ui/automation.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
-#include "screens/level_template/hud.h"
+#include "screens/display/hints_viewer.h"
+#include "screens/display/stars_view.h"
+#include "screens/display/sweets_panel.h"
 #include "screens/level_template/level_template_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
@@ -25,7 +28,7 @@
 #include <nlohmann/json.hpp>
 
 namespace OL = Oozeway::Logic;
-namespace Hud = Oozeway::View::Hud;
+namespace Gui = Oozeway::View::Gui;
 using OL::Slimes::SlimeColor;
 using Oozeway::Helpers::IntVector2;
 using Oozeway::Play::LevelScene;
@@ -99,6 +102,11 @@ struct LevelTemplateTest : ::testing::Test {
         host->TouchUp(0, at);
         host->RunFrame();
     }
+    void Tap(const std::string& id) {
+        SceneObject* widget = Platform::Kit::FindVisible(host->GetEngine(), id);
+        ASSERT_NE(widget, nullptr) << id;
+        Tap(Platform::Kit::TapPoint(*widget));
+    }
 };
 
 /// two_colours.json: red (0, 4) slides right over a star into the wall, then down into its sweet at (6, 0).
@@ -169,12 +177,15 @@ TEST_F(LevelTemplateTest, TheFieldIsShownCellByCellAndTheSlimesStandOnTheirCellV
 
 TEST_F(LevelTemplateTest, StarsFlyToTheStarsDisplayAndSweetsToTheirCounter) {
     Play(TWO_COLOURS);
-    auto& stars = Find<Hud::StarsStripViewer>();
-    auto& sweets = Find<Hud::SweetsStrip>();
-    ASSERT_EQ(sweets.entries.size(), 4u);
-    EXPECT_TRUE(sweets.entries[0].view->ActiveSelf()) << "red is counted";
-    EXPECT_EQ(sweets.entries[0].count->GetText(), "1");
-    EXPECT_FALSE(sweets.entries[2].view->ActiveSelf()) << "the level has no blue";
+    auto& stars = Find<Gui::StarsView>();
+    auto& sweets = Find<Gui::SweetsPanel>();
+    ASSERT_EQ(sweets.sweetsCountViews.size(), 4u);
+    Gui::SweetsCountView& red = *sweets.GetViewer(SlimeColor::Red);
+    EXPECT_EQ(sweets.GetViewer("Red"), &red);
+    EXPECT_TRUE(red.GameObject().ActiveSelf()) << "red is counted";
+    host->RunSeconds(OL::GameField::Exit::FLY_SECONDS);
+    EXPECT_EQ(red.countText->GetText(), "1");
+    EXPECT_FALSE(sweets.GetViewer(SlimeColor::Blue)->GameObject().ActiveSelf()) << "the level has no blue";
 
     OL::GameField::Star* star = nullptr;
     for (auto* s : host->GetEngine().FindObjectsOfType<OL::GameField::Star>()) {
@@ -200,9 +211,10 @@ TEST_F(LevelTemplateTest, StarsFlyToTheStarsDisplayAndSweetsToTheirCounter) {
     ASSERT_NE(sweet, nullptr);
     SceneObject& picture = *sweet->tweenElement.Get();
     session->Swipe({6, 4}, {0, -1});
-    EXPECT_EQ(picture.GetTransform().Position(), sweets.entries[0].view->GetTransform().Position());
+    EXPECT_EQ(picture.GetTransform().Position(), red.GetTransform().Position());
     EXPECT_FALSE(sweet->GetTransform().Parent()->GameObject().ActiveSelf()) << "gone once it arrived";
-    EXPECT_EQ(sweets.entries[0].count->GetText(), "");
+    host->RunFrames(2);
+    EXPECT_EQ(red.countText->GetText(), "") << "the count drops once the sweet has landed";
 }
 
 TEST_F(LevelTemplateTest, TapsReachTheThoughtBubbleAndTheDestroyerBooster) {
@@ -214,7 +226,7 @@ TEST_F(LevelTemplateTest, TapsReachTheThoughtBubbleAndTheDestroyerBooster) {
     EXPECT_NE(thinks.State(), OL::Slimes::SlimeThinks::States::end) << "a tap on the slime opens its bubble";
     EXPECT_EQ(session->Controller().GetStepCounter().Steps(), 0) << "a tap is no swipe";
 
-    Tap({540, 70}); // the destroyer button: the free use arms the creator
+    Tap("Destroyer"); // the free use arms the creator
     EXPECT_TRUE(Find<OL::DestroyerSlimeCreator>().IsCreatorActive());
     Tap(LevelScene::CellCentre(5, 2));
     EXPECT_FALSE(Find<OL::DestroyerSlimeCreator>().IsCreatorActive());
@@ -236,16 +248,16 @@ TEST_F(LevelTemplateTest, TheHintsPanelPagesThroughTheLevelsHints) {
     ASSERT_TRUE(session->Scene().Ready());
     SceneObject& panel = Named("HintsPanel");
     EXPECT_FALSE(panel.ActiveSelf());
-    Tap({360, 70}); // the hints button
+    Tap("Hint");
     ASSERT_TRUE(panel.ActiveSelf());
-    auto& viewer = Find<Hud::HintsStripViewer>();
+    auto& viewer = Find<Gui::HintsViewer>();
     EXPECT_EQ(viewer.textLabel->GetText(), "Red goes right");
     EXPECT_EQ(viewer.curHintLabel->GetText(), "1/2");
     EXPECT_TRUE(Named("InputBlocker").ActiveSelf());
-    Tap({360 - 350 + 500, 1110 - 110 + 44}); // next
+    Tap("HintsPanel/Next");
     EXPECT_EQ(viewer.curHintLabel->GetText(), "2/2");
     EXPECT_EQ(viewer.textLabel->GetText(), "Then down");
-    Tap({360 - 350 + 650, 1110 - 110 + 180}); // close
+    Tap("HintsPanel/Close");
     EXPECT_FALSE(panel.ActiveSelf());
     EXPECT_FALSE(Named("InputBlocker").ActiveSelf());
     EXPECT_EQ(
@@ -265,7 +277,7 @@ TEST_F(LevelTemplateTest, TheSceneBuildsTheProfilesCurrentLevelFromItsFile) {
     host->RunFrames(2);
     auto* initializer = engine.FindObjectOfType<OL::CustomLevelInitializer>();
     ASSERT_NE(initializer->GetLevelController(), nullptr);
-    EXPECT_EQ(TextUnder("LevelStrip"), "Level 12");
+    EXPECT_EQ(TextUnder("LevelLabel"), "lvl 12");
     EXPECT_TRUE(Named("TimeCounter").ActiveSelf());
     EXPECT_EQ(TextUnder("TimeCounter"), "40");
     host->RunSeconds(0.5);

@@ -1,0 +1,108 @@
+#include "screens/display/game_controller_viewer.h"
+
+#include "framework/services/container.h"
+#include "gameplay/sound/game_sounds.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "progress/logic/player_profile.h"
+#include "screens/display/pause_control.h"
+
+#include <fmt/format.h>
+
+namespace Oozeway::View::Gui {
+
+using Framekit::Services::Container;
+using Logic::LevelController;
+using Logic::PlayerProfile;
+using Logic::Slimes::SlimeColor;
+using Platform::Delegate;
+
+namespace {
+
+std::shared_ptr<PlayerProfile> Profile() {
+    return Container::Contains<PlayerProfile>() ? Container::Get<PlayerProfile>() : nullptr;
+}
+
+bool InPlay(const LevelController& controller) {
+    return !controller.IsWon() && !controller.IsLost() && !controller.IsFinallyLost();
+}
+
+} // namespace
+
+void GameControllerViewer::Show(LevelController* controller) {
+    BaseTargetViewer<LevelController>::Show(controller);
+    if (!controller) {
+        return;
+    }
+    if (auto profile = Profile()) {
+        if (Platform::Text* label = levelLabel.Get()) {
+            label->SetText(fmt::format("lvl {0}", profile->CurrentLevelIndex()));
+        }
+    }
+    KeepWhileShown(controller->DoneStep.Connect(Delegate<void()>(this, &GameControllerViewer::OnStepDo)));
+    KeepWhileShown(controller->SweetsChanged.Connect(
+        Delegate<void(SlimeColor, int)>(this, &GameControllerViewer::OnSweetsUpdate)));
+}
+
+void GameControllerViewer::Hide() {
+    if (LevelController* controller = Target()) {
+        controller->Dispose();
+    }
+    BaseTargetViewer<LevelController>::Hide();
+}
+
+void GameControllerViewer::OnStepDo() {
+    LevelController* controller = Target();
+    Platform::SceneObject* button = undoButton.Get();
+    auto profile = Profile();
+    if (!controller || !button || !profile) {
+        return;
+    }
+    button->SetActive(profile->CurrentLevelIndex() >= LevelController::UNDO_UNLOCK_LEVEL &&
+                      controller->StepsStackCount() > 0);
+}
+
+void GameControllerViewer::OnSweetsUpdate(SlimeColor color, int count) {
+    for (const auto& ref : sweetsCountersView) {
+        if (SweetsCountView* view = ref.Get(); view && view->SlimeColor() == color) {
+            view->Show();
+            view->UpdateCount(count);
+            return;
+        }
+    }
+}
+
+void GameControllerViewer::OnUndoButtonClicked() {
+    if (LevelController* controller = Target()) {
+        controller->UndoStep();
+        OnStepDo();
+    }
+}
+
+void GameControllerViewer::OnPauseButtonClicked() {
+    LevelController* controller = Target();
+    // A finished level's clock must stay stopped: resuming it would run out the time of a won level.
+    if (controller && InPlay(*controller) && !controller->IsPaused()) {
+        PauseControl::OpenPauseWindow(*controller);
+    }
+}
+
+void GameControllerViewer::TapSound() {
+    Sound::GameSounds::Play(Sound::GameSound::TapSound);
+}
+
+void GameControllerViewer::Update() {
+    if (!Platform::Input::GetButtonDown("Cancel")) {
+        return;
+    }
+    LevelController* controller = Target();
+    if (!controller || controller->IsPaused() || PauseControl::TakeWasPaused()) {
+        return;
+    }
+    Platform::SceneObject* blocker = inputBlocker.Get();
+    if (InPlay(*controller) && !(blocker && blocker->ActiveInHierarchy())) {
+        OnUndoButtonClicked();
+    }
+}
+
+} // namespace Oozeway::View::Gui

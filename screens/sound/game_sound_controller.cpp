@@ -1,0 +1,131 @@
+#include "screens/sound/game_sound_controller.h"
+
+#include "framework/services/container.h"
+#include "progress/logic/player_profile.h"
+
+namespace Oozeway::Sound {
+namespace {
+
+using Platform::AudioSource;
+
+Platform::Ref<GameSoundController>& TheInstance() {
+    static Platform::Ref<GameSoundController> instance;
+    return instance;
+}
+
+void SetSourceEnabled(const Platform::Ref<AudioSource>& source, bool enabled) {
+    if (AudioSource* s = source.Get()) {
+        s->SetEnabled(enabled);
+    }
+}
+
+} // namespace
+
+GameSoundController* GameSoundController::Instance() {
+    return TheInstance().Get();
+}
+
+void GameSoundController::Awake() {
+    if (!TheInstance()) {
+        TheInstance() = Platform::Ref<GameSoundController>(*this);
+        GameSounds::Set(this);
+    }
+}
+
+GameSoundController::Switches GameSoundController::ProfileSwitches() {
+    using Framekit::Services::Container;
+    if (!Container::Contains<Logic::PlayerProfile>()) {
+        return {};
+    }
+    auto profile = Container::Get<Logic::PlayerProfile>();
+    return {profile->IsMusicOn(), profile->IsSoundOn()};
+}
+
+void GameSoundController::SetMusicState() {
+    Switches switches = ProfileSwitches();
+    applied.music = switches.music;
+    SetSourceEnabled(mainMusic, switches.music);
+}
+
+void GameSoundController::SetSoundState() {
+    Switches switches = ProfileSwitches();
+    applied.sound = switches.sound;
+    for (const auto* source : {&fallingSound, &teleportEnterSound, &teleportExitSound, &gateSound, &stopSound,
+                               &die, &winSound, &loseSound, &tapSound, &starCollected}) {
+        SetSourceEnabled(*source, switches.sound);
+    }
+}
+
+void GameSoundController::Start() {
+    SetMusicState();
+    SetSoundState();
+    if (AudioSource* music = mainMusic.Get(); music && !music->IsPlaying()) {
+        music->Play();
+    }
+}
+
+void GameSoundController::Update() {
+    Switches now = ProfileSwitches();
+    if (now == applied) {
+        return;
+    }
+    bool musicBack = now.music && !applied.music;
+    SetMusicState();
+    SetSoundState();
+    if (AudioSource* music = mainMusic.Get(); musicBack && musicWanted && music && !music->IsPlaying()) {
+        music->Play();
+    }
+}
+
+AudioSource* GameSoundController::Source(GameSound sound) const {
+    switch (sound) {
+    case GameSound::MainMusic:
+        return mainMusic.Get();
+    case GameSound::FallingSound:
+        return fallingSound.Get();
+    case GameSound::TeleportEnterSound:
+        return teleportEnterSound.Get();
+    case GameSound::TeleportExitSound:
+        return teleportExitSound.Get();
+    case GameSound::GateSound:
+        return gateSound.Get();
+    case GameSound::StopSound:
+        return stopSound.Get();
+    case GameSound::Die:
+        return die.Get();
+    case GameSound::StarCollected:
+        return starCollected.Get();
+    case GameSound::WinSound:
+        return winSound.Get();
+    case GameSound::LoseSound:
+        return loseSound.Get();
+    case GameSound::TapSound:
+        return tapSound.Get();
+    }
+    return nullptr;
+}
+
+void GameSoundController::Play(GameSound sound) {
+    if (sound == GameSound::MainMusic) {
+        musicWanted = true;
+    }
+    if (AudioSource* source = Source(sound)) {
+        source->Play();
+    }
+}
+
+void GameSoundController::Stop(GameSound sound) {
+    if (sound == GameSound::MainMusic) {
+        musicWanted = false;
+    }
+    if (AudioSource* source = Source(sound)) {
+        source->Stop();
+    }
+}
+
+bool GameSoundController::IsPlaying(GameSound sound) const {
+    AudioSource* source = Source(sound);
+    return source && source->IsPlaying();
+}
+
+} // namespace Oozeway::Sound

@@ -1,0 +1,178 @@
+#include "framework/services/container.h"
+#include "gameplay/level_data/level_picture.h"
+#include "gameplay/play/play_session.h"
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/render/text.h"
+#include "platform/scene/scene_object.h"
+#include "platform/storage/persistent_data.h"
+#include "platform/ui/automation.h"
+#include "progress/logic/player_profile.h"
+#include "screens/display/not_enough_boosters_window.h"
+#include "screens/level_template/level_template_scene.h"
+#include "tests/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace OL = Oozeway::Logic;
+using Oozeway::Play::PlaySession;
+using Oozeway::Screens::LevelTemplateScene;
+using Platform::SceneObject;
+
+namespace {
+
+/// two_colours.json: red (0, 4) slides right over a star into the wall at (7, 4).
+const std::string TWO_COLOURS =
+    "#......#\n.g..*...\n........\n...2....\nR..*...#\n........\n..#.....\n........\nG.....r.";
+
+/// The level scene played with a profile whose current level is the one asked for (its undo moves, its
+/// level number), in a data folder of the test's own.
+struct LevelDisplayTest : ::testing::Test {
+    Platform::LogCapture log;
+    Oozeway::Testing::TempDir temp;
+    std::shared_ptr<OL::PlayerProfile> profile;
+    std::unique_ptr<Platform::HeadlessHost> host;
+    std::unique_ptr<PlaySession> session;
+
+    void SetUp() override { Platform::PersistentData::SetDirectory(temp.Path().string()); }
+    void TearDown() override {
+        session.reset();
+        host.reset();
+        Framekit::Services::Container::Clear();
+        Platform::PersistentData::Reset();
+    }
+
+    void Open(int level, int steps = 0, float time = 0) {
+        session.reset();
+        host = std::make_unique<Platform::HeadlessHost>();
+        Framekit::Services::Container::Clear();
+        profile = std::make_shared<OL::PlayerProfile>();
+        profile->SetCurrentLevelIndex(level);
+        Framekit::Services::Container::AddOrReplace(profile);
+        auto data = Logic::LevelGeneration::LevelPicture::Parse(TWO_COLOURS, steps, time);
+        ASSERT_TRUE(data.Ok()) << data.ErrorMessage();
+        session = std::make_unique<PlaySession>(*host, data.Value(), &LevelTemplateScene::Open);
+        ASSERT_TRUE(session->Scene().Ready());
+    }
+    SceneObject* Visible(const std::string& id) { return Platform::Kit::FindVisible(host->GetEngine(), id); }
+    std::string TextOf(const std::string& id) {
+        SceneObject* widget = Visible(id);
+        return widget ? Platform::Kit::Describe(*widget).text : "(not shown)";
+    }
+    void Tap(const std::string& id) {
+        SceneObject* widget = Visible(id);
+        ASSERT_NE(widget, nullptr) << id;
+        Platform::Vector2 at = Platform::Kit::TapPoint(*widget);
+        host->TouchDown(0, at);
+        host->RunFrame();
+        host->TouchUp(0, at);
+        host->RunFrame();
+    }
+    void Back() {
+        host->PressBack();
+        host->RunFrame();
+    }
+    void StepRight() { session->Swipe({0, 4}, {1, 0}); }
+    int Steps() const { return session->Controller().GetStepCounter().Steps(); }
+};
+
+} // namespace
+
+TEST_F(LevelDisplayTest, TheUndoControlAppearsFromLevelFourWhileThereIsAStepToUndo) {
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        Open(level);
+        EXPECT_EQ(TextOf("LevelLabel"), "lvl " + std::to_string(level));
+        EXPECT_EQ(Visible("Undo"), nullptr) << "nothing to undo yet";
+        StepRight();
+        ASSERT_EQ(Steps(), 1);
+        EXPECT_EQ(Visible("Undo") != nullptr, level >= OL::LevelController::UNDO_UNLOCK_LEVEL);
+    }
+    EXPECT_EQ(TextOf("Undo"), "5") << "a new profile's undo moves";
+    Tap("Undo");
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(profile->UndoAmount(), 4);
+    EXPECT_EQ(Visible("Undo"), nullptr) << "hidden again once the last step is undone";
+    StepRight();
+    EXPECT_EQ(TextOf("Undo"), "4");
+}
+
+TEST_F(LevelDisplayTest, OnlyTheFirstLevelWithUndoDrawsTheEyeToItUntilItIsPressed) {
+    for (int level : {4, 5}) {
+        SCOPED_TRACE(level);
+        Open(level);
+        StepRight();
+        SceneObject* ring = host->GetEngine().FindIncludingInactive("FirstTime");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->ActiveInHierarchy(), level == 4);
+    }
+    Open(4);
+    StepRight();
+    Tap("Undo");
+    StepRight();
+    SceneObject& ring = *host->GetEngine().FindIncludingInactive("FirstTime");
+    EXPECT_EQ(Platform::Kit::ScreenRect(ring.GetTransform()).width, 0) << "shrunk away for good";
+}
+
+TEST_F(LevelDisplayTest, WithoutUndoMovesTheControlOpensTheBoostersWindowAndUndoesNothing) {
+    Open(4);
+    profile->SetUndoAmount(0);
+    StepRight();
+    Tap("Undo");
+    EXPECT_NE(Visible("NotEnoughBoostersWindow"), nullptr);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(TextOf("Undo"), "0");
+    // Moves bought elsewhere show on the control at once.
+    profile->SetUndoAmount(5);
+    Oozeway::View::Gui::NotEnoughBoostersWindow::PurchaseComplete()();
+    EXPECT_EQ(TextOf("Undo"), "5");
+    Tap("NotEnoughBoostersWindow/Close");
+    EXPECT_EQ(Visible("NotEnoughBoostersWindow"), nullptr);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(LevelDisplayTest, TheBackKeyUndoesOnEveryLevelWithoutAnUndoMoveAndNotWhilePausedOrOver) {
+    Open(1);
+    StepRight();
+    Back();
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(profile->UndoAmount(), 5) << "the back key spends no undo move";
+
+    StepRight();
+    Tap("Pause");
+    EXPECT_TRUE(session->Controller().IsPaused());
+    Back();
+    EXPECT_EQ(Steps(), 1) << "paused: the back key belongs to the pause window";
+
+    Open(1, 1); // the first step reaches the step limit
+    StepRight();
+    ASSERT_TRUE(session->Controller().IsLost());
+    Back();
+    EXPECT_EQ(Steps(), 1) << "a lost level keeps its steps";
+    Tap("Pause");
+    EXPECT_FALSE(session->Controller().IsPaused()) << "a level that is over does not pause";
+}
+
+TEST_F(LevelDisplayTest, ControlsAreThumbSizedAndNothingCoversTheField) {
+    Open(4, 20, 60);
+    StepRight();
+    const Platform::Rect field{40, 310, 640, 720};
+    for (const char* id :
+         {"Pause", "LevelLabel", "StepsCounter", "TimeCounter", "StarsView", "Undo", "Hint", "Destroyer"}) {
+        EXPECT_NE(Visible(id), nullptr) << id;
+    }
+    EXPECT_EQ(TextOf("StepsCounter"), "19");
+    EXPECT_EQ(TextOf("TimeCounter"),
+              std::to_string(static_cast<int>(session->Controller().GetTimer().TimeLeft())));
+    for (const Platform::Kit::WidgetInfo& widget : Platform::Kit::VisibleWidgets(host->GetEngine())) {
+        SCOPED_TRACE(widget.id);
+        const Platform::Rect& r = widget.rect;
+        bool overField = r.x < field.x + field.width && field.x < r.x + r.width &&
+                         r.y < field.y + field.height && field.y < r.y + r.height;
+        EXPECT_FALSE(overField);
+        if (widget.interactable) {
+            EXPECT_GE(r.width, 96);
+            EXPECT_GE(r.height, 96);
+        }
+    }
+}
