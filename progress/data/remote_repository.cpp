@@ -19,6 +19,7 @@ struct RemoteRepository::AssetsLoad {
     std::uint64_t id = 0;
     std::int32_t failed = 0;
     std::weak_ptr<BackendServices> services;
+    std::function<void(float)> progressChanged;
     std::function<void(const LoadedFiles&)> onComplete;
     ErrorCallback onError;
 
@@ -79,7 +80,16 @@ struct Downloads {
     std::vector<std::string> urls;
     std::vector<std::optional<std::string>> texts;
     std::size_t remaining = 0;
+    /// The number of files the load asked for: the progress counts against it.
+    std::size_t asked = 0;
+    std::function<void(float)> progressChanged;
     std::function<void(const RemoteRepository::LoadedFiles&)> onComplete;
+
+    void ReportProgress() const {
+        if (progressChanged && asked > 0) {
+            progressChanged(static_cast<float>(urls.size() - remaining) / static_cast<float>(asked));
+        }
+    }
 
     void Finish() const {
         RemoteRepository::LoadedFiles files;
@@ -205,12 +215,13 @@ void RemoteRepository::LoadStore(const std::string& catalogName, const std::stri
 }
 
 void RemoteRepository::LoadAssets(const std::vector<std::string>& files,
-                                  std::function<void(float)> /*progressChanged*/,
+                                  std::function<void(float)> progressChanged,
                                   std::function<void(const LoadedFiles&)> onComplete, ErrorCallback onError) {
     filesUrls.emplace();
     expectedSize = static_cast<std::int32_t>(files.size());
     auto load = std::make_shared<AssetsLoad>();
     load->id = ++currentLoad;
+    load->progressChanged = std::move(progressChanged);
     load->onComplete = std::move(onComplete);
     load->onError = std::move(onError);
 
@@ -266,6 +277,8 @@ void RemoteRepository::OnAllUrlsGot(const std::shared_ptr<AssetsLoad>& load) {
     filesUrls.reset();
     downloads->texts.resize(downloads->urls.size());
     downloads->remaining = downloads->urls.size();
+    downloads->asked = static_cast<std::size_t>(expectedSize);
+    downloads->progressChanged = std::move(load->progressChanged);
     downloads->onComplete = std::move(load->onComplete);
     if (load->failed > 0) {
         Platform::Log::Warning(
@@ -286,7 +299,9 @@ void RemoteRepository::OnAllUrlsGot(const std::shared_ptr<AssetsLoad>& load) {
             } else {
                 Platform::Log::Warning("RemoteRepository: " + text.ErrorMessage());
             }
-            if (--downloads->remaining == 0) {
+            --downloads->remaining;
+            downloads->ReportProgress();
+            if (downloads->remaining == 0) {
                 downloads->Finish();
             }
         });
