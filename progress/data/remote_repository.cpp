@@ -32,20 +32,6 @@ struct RemoteRepository::AssetsLoad {
 
 namespace {
 
-/// The registered client, or none with the reason in `reason`.
-std::shared_ptr<BackendServices> Reachable(std::string& reason) {
-    auto services = BackendServices::Find();
-    if (!services) {
-        reason = "Backend: no BackendServices in the Container";
-        return nullptr;
-    }
-    if (services->Client() == nullptr) {
-        reason = services->ConnectError();
-        return nullptr;
-    }
-    return services;
-}
-
 /// Reports `reason` on a later frame, as every other outcome arrives.
 void FailLater(const RemoteRepository::ErrorCallback& onError, std::string reason) {
     Platform::MainThreadDispatcher::Post([onError, reason = std::move(reason)] {
@@ -59,7 +45,7 @@ void FailLater(const RemoteRepository::ErrorCallback& onError, std::string reaso
 template <class Call>
 void WithClient(RemoteRepository::ErrorCallback onError, Call call) {
     std::string reason;
-    auto services = Reachable(reason);
+    auto services = BackendServices::Reachable(reason);
     if (!services) {
         FailLater(onError, reason);
         return;
@@ -226,7 +212,7 @@ void RemoteRepository::LoadAssets(const std::vector<std::string>& files,
     load->onError = std::move(onError);
 
     std::string reason;
-    auto services = Reachable(reason);
+    auto services = BackendServices::Reachable(reason);
     if (!services || files.empty()) {
         // Nothing will answer, so the load finishes now, on a later frame.
         filesUrls.reset();

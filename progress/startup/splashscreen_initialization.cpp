@@ -72,16 +72,8 @@ std::string FailureText(Step step) {
 
 /// The backend client, or null with the reason in `reason`.
 Platform::Backend::BackendClient* ReachClient(std::string& reason) {
-    auto services = ::Data::BackendServices::Find();
-    if (!services) {
-        reason = "Backend: no BackendServices in the Container";
-        return nullptr;
-    }
-    Platform::Backend::BackendClient* client = services->Client();
-    if (!client) {
-        reason = services->ConnectError();
-    }
-    return client;
+    auto services = ::Data::BackendServices::Reachable(reason);
+    return services ? services->Client() : nullptr;
 }
 
 std::string LevelName(int level) {

@@ -14,12 +14,12 @@ using Oozeway::Logic::MapOpening;
 
 Platform::Status UpdatesChecker::Check() {
     fullPath = StorePage::Address();
-    auto services = Data::BackendServices::Find();
-    Platform::Backend::BackendClient* client = services ? services->Client() : nullptr;
-    if (!client) {
-        return Platform::Error{services ? services->ConnectError()
-                                        : "Backend: no BackendServices in the Container"};
+    std::string reason;
+    auto services = Data::BackendServices::Reachable(reason);
+    if (!services) {
+        return Platform::Error{reason};
     }
+    Platform::Backend::BackendClient* client = services->Client();
     Platform::Ref<UpdatesChecker> self(this);
     client->GetTitleData(
         {},
