@@ -1,9 +1,13 @@
 #include "framework/services/container.h"
 #include "platform/app/application.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/assets.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/kit.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "services/prompts/open_link_button.h"
+#include "services/prompts/prompt_windows.h"
 #include "services/prompts/rate_window.h"
 #include "tests/progress/progress_fixture.h"
 
@@ -80,6 +84,30 @@ TEST_F(RateWindowTest, TheWindowAsksOnceAfterMoreThanThirteenLevelsWhateverTheAn
         WinLevels(40);
         EXPECT_FALSE(Shown(StartMap())) << "never again after an answer";
     }
+}
+
+TEST_F(RateWindowTest, TheBuiltWindowTakesItsAnswersThroughTaps) {
+    WinLevels(20);
+    auto& engine = host.GetEngine();
+    Platform::Assets::RegisterSprites(engine.GetResources());
+    engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
+    Platform::SceneObject& canvas = Platform::Kit::ScreenCanvas(engine);
+    Tartlings::View::PromptWindows::BuildRateWindow(canvas.GetTransform());
+    host.RunFrame();
+    ASSERT_NE(Platform::Kit::FindVisible(engine, "RateWindow"), nullptr);
+    for (const char* id : {"RateWindow/Bad", "RateWindow/Avarange", "RateWindow/Later"}) {
+        EXPECT_NE(Platform::Kit::FindVisible(engine, id), nullptr) << id;
+    }
+    Platform::SceneObject* good = Platform::Kit::FindVisible(engine, "RateWindow/Good");
+    ASSERT_NE(good, nullptr);
+    Platform::Vector2 at = Platform::Kit::TapPoint(*good);
+    host.MouseDown(at);
+    host.RunFrame();
+    host.MouseUp(at);
+    host.RunFrame();
+    EXPECT_EQ(Platform::Kit::FindVisible(engine, "RateWindow"), nullptr);
+    EXPECT_EQ(Platform::Application::Sandbox()->OpenedUrls().size(), 1u);
+    EXPECT_EQ(SaverAndLoader::Load(RateWindow::RATE_US_KEY, -1), 1);
 }
 
 TEST_F(RateWindowTest, WithoutAProfileTheWindowStaysHidden) {
