@@ -38,8 +38,8 @@ SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
     return *this;
 }
 
-SqliteStatement& SqliteStatement::BindBlob(int index, std::string_view bytes) {
-    int rc = sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+SqliteStatement& SqliteStatement::Bind(int index, SqliteBlob blob) {
+    int rc = sqlite3_bind_blob64(statement, index, blob.bytes.data(), blob.bytes.size(), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK && bindError == SQLITE_OK) {
         bindError = rc;
     }
@@ -137,6 +137,10 @@ Status SqliteConnection::Execute(const char* sql) {
         return Error{fmt::format("SQLite {0}: {1} (code {2})", sql, text, rc)};
     }
     return Platform::Success();
+}
+
+Status SqliteConnection::Migrate(std::span<const Platform::SchemaMigration> migrations) {
+    return Platform::MigrateSchema(db, migrations);
 }
 
 Result<std::unique_ptr<SqliteStatement>> SqliteConnection::Prepare(const char* sql) {

@@ -1,15 +1,22 @@
 #pragma once
 
 #include "platform/core/result.h"
+#include "platform/storage/schema_migrations.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace Oozeway::Backend {
+
+/// Bytes bound as a BLOB rather than as text (content files need not be UTF-8).
+struct SqliteBlob {
+    std::string_view bytes;
+};
 
 /// A prepared statement borrowed from a connection's cache. Binding is positional, from 1; the
 /// statement is reset and its bindings cleared when this object goes away, so it can be reused.
@@ -29,7 +36,7 @@ public:
     SqliteStatement& Bind(int index, std::string_view text);
     // Without this a string literal would bind as a bool.
     SqliteStatement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
-    SqliteStatement& BindBlob(int index, std::string_view bytes);
+    SqliteStatement& Bind(int index, SqliteBlob blob);
 
     /// Binds every argument in order, starting at position 1.
     template <class... Args>
@@ -73,6 +80,8 @@ public:
 
     /// Runs one or more statements without parameters (schema, BEGIN, COMMIT).
     Platform::Status Execute(const char* sql);
+    /// Brings the file's schema to the last step of `migrations` (see platform/storage/schema_migrations.h).
+    Platform::Status Migrate(std::span<const Platform::SchemaMigration> migrations);
     /// The cached prepared statement for this SQL text. The text must stay alive as long as the
     /// connection (the store only uses string literals).
     Platform::Result<std::unique_ptr<SqliteStatement>> Prepare(const char* sql);

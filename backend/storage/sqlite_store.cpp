@@ -1,5 +1,7 @@
 #include "backend/storage/sqlite_store.h"
 
+#include "backend/storage/sqlite_migrations.h"
+
 #include <fmt/format.h>
 
 namespace Oozeway::Backend {
@@ -7,116 +9,6 @@ namespace Oozeway::Backend {
 using Platform::Error;
 
 namespace {
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS players (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    player_id TEXT NOT NULL UNIQUE,
-    device_hash TEXT NOT NULL UNIQUE,
-    os TEXT NOT NULL,
-    device_model TEXT NOT NULL,
-    created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS sessions (
-    ticket_hash TEXT PRIMARY KEY,
-    player INTEGER NOT NULL REFERENCES players(id),
-    expires_at INTEGER NOT NULL
-) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS sessions_player ON sessions(player, expires_at);
-CREATE TABLE IF NOT EXISTS balances (
-    player INTEGER NOT NULL REFERENCES players(id),
-    currency TEXT NOT NULL,
-    amount INTEGER NOT NULL CHECK (amount >= 0),
-    PRIMARY KEY (player, currency)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS ledger (
-    id INTEGER PRIMARY KEY,
-    player INTEGER NOT NULL REFERENCES players(id),
-    currency TEXT NOT NULL,
-    delta INTEGER NOT NULL,
-    balance_after INTEGER NOT NULL CHECK (balance_after >= 0),
-    reason TEXT NOT NULL,
-    request_id TEXT NOT NULL,
-    created_at INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS ledger_player ON ledger(player, currency, id);
-CREATE TRIGGER IF NOT EXISTS ledger_no_update BEFORE UPDATE ON ledger
-    BEGIN SELECT RAISE(ABORT, 'the ledger is append-only'); END;
-CREATE TRIGGER IF NOT EXISTS ledger_no_delete BEFORE DELETE ON ledger
-    BEGIN SELECT RAISE(ABORT, 'the ledger is append-only'); END;
-CREATE TABLE IF NOT EXISTS idempotent_replies (
-    player INTEGER NOT NULL REFERENCES players(id),
-    idempotency_key TEXT NOT NULL,
-    request_hash TEXT NOT NULL,
-    status INTEGER NOT NULL,
-    body TEXT NOT NULL,
-    created_at INTEGER NOT NULL,
-    PRIMARY KEY (player, idempotency_key)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS inventory (
-    instance_id TEXT PRIMARY KEY,
-    player INTEGER NOT NULL REFERENCES players(id),
-    catalog_version TEXT NOT NULL,
-    item_id TEXT NOT NULL,
-    acquired_at INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS inventory_player ON inventory(player);
-CREATE TABLE IF NOT EXISTS level_records (
-    player INTEGER NOT NULL REFERENCES players(id),
-    level INTEGER NOT NULL,
-    best_stars INTEGER NOT NULL,
-    completions INTEGER NOT NULL,
-    PRIMARY KEY (player, level)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS notifications (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    receiver INTEGER NOT NULL REFERENCES players(id),
-    sender INTEGER NOT NULL REFERENCES players(id),
-    sender_name TEXT NOT NULL,
-    title TEXT NOT NULL,
-    body TEXT NOT NULL,
-    created_at INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS notifications_receiver ON notifications(receiver, id);
-CREATE TABLE IF NOT EXISTS push_devices (
-    player INTEGER NOT NULL REFERENCES players(id),
-    token TEXT NOT NULL,
-    confirmation INTEGER NOT NULL,
-    updated_at INTEGER NOT NULL,
-    PRIMARY KEY (player, token)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS seed_info (id INTEGER PRIMARY KEY CHECK (id = 1), loaded_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS catalogs (catalog_version TEXT PRIMARY KEY) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS catalog_items (
-    catalog_version TEXT NOT NULL,
-    position INTEGER NOT NULL,
-    item TEXT NOT NULL,
-    PRIMARY KEY (catalog_version, position)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS stores (
-    catalog_version TEXT NOT NULL,
-    store_id TEXT NOT NULL,
-    PRIMARY KEY (catalog_version, store_id)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS store_items (
-    catalog_version TEXT NOT NULL,
-    store_id TEXT NOT NULL,
-    position INTEGER NOT NULL,
-    item TEXT NOT NULL,
-    PRIMARY KEY (catalog_version, store_id, position)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS title_data (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS currencies (
-    code TEXT PRIMARY KEY,
-    initial_balance INTEGER NOT NULL CHECK (initial_balance >= 0)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS initial_inventory (
-    position INTEGER PRIMARY KEY,
-    catalog_version TEXT NOT NULL,
-    item_id TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS content (key TEXT PRIMARY KEY, body BLOB NOT NULL);
-)sql";
 
 template <class T>
 Error Fail(const Result<T>& result) {
@@ -143,6 +35,30 @@ Result<std::optional<T>> QueryOne(SqliteConnection& connection, const char* sql,
     return std::optional<T>(map(s));
 }
 
+/// For statements that always yield a row (`INSERT … RETURNING`): no row is a failure.
+template <class T, class Map, class... Args>
+Result<T> QueryRow(SqliteConnection& connection, const char* sql, Map map, const Args&... args) {
+    auto row = QueryOne<T>(connection, sql, map, args...);
+    if (!row) {
+        return Fail(row);
+    }
+    if (!row.Value()) {
+        return Error{fmt::format("SQLite returned no row for {0}", sql)};
+    }
+    return std::move(*row.Value());
+}
+
+/// Whether the query yields a row.
+template <class... Args>
+Result<bool> Exists(SqliteConnection& connection, const char* sql, const Args&... args) {
+    auto row = QueryOne<bool>(
+        connection, sql, [](const SqliteStatement&) { return true; }, args...);
+    if (!row) {
+        return Fail(row);
+    }
+    return row.Value().has_value();
+}
+
 template <class T, class Map, class... Args>
 Result<std::vector<T>> QueryAll(SqliteConnection& connection, const char* sql, Map map, const Args&... args) {
     auto statement = connection.Prepare(sql);
@@ -164,6 +80,24 @@ Result<std::vector<T>> QueryAll(SqliteConnection& connection, const char* sql, M
     }
 }
 
+/// Rows of a text key (first column) and a value made by `value`, as a map.
+template <class Value, class Map, class... Args>
+Result<std::map<std::string, Value>> QueryMap(SqliteConnection& connection, const char* sql, Map value,
+                                              const Args&... args) {
+    using Row = std::pair<std::string, Value>;
+    auto rows = QueryAll<Row>(
+        connection, sql,
+        [&](const SqliteStatement& s) {
+            return Row{s.Text(0), value(s)};
+        },
+        args...);
+    if (!rows) {
+        return Fail(rows);
+    }
+    return std::map<std::string, Value>(std::make_move_iterator(rows.Value().begin()),
+                                        std::make_move_iterator(rows.Value().end()));
+}
+
 template <class... Args>
 Status Exec(SqliteConnection& connection, const char* sql, const Args&... args) {
     auto statement = connection.Prepare(sql);
@@ -172,6 +106,70 @@ Status Exec(SqliteConnection& connection, const char* sql, const Args&... args) 
     }
     statement.Value()->BindAll(args...);
     return statement.Value()->Run();
+}
+
+/// Runs statements one after another until one fails; the ones after it are skipped, so the outcome
+/// is the first failure.
+class Statements {
+public:
+    explicit Statements(SqliteConnection& connection) : connection(connection) {}
+
+    template <class... Args>
+    void Exec(const char* sql, const Args&... args) {
+        if (outcome) {
+            outcome = Backend::Exec(connection, sql, args...);
+        }
+    }
+    Status Outcome() && { return std::move(outcome); }
+
+private:
+    SqliteConnection& connection;
+    Status outcome = Platform::Success();
+};
+
+/// The seed items a query yields in its first column, each a JSON text.
+template <class... Args>
+Result<std::vector<nlohmann::json>> ReadItems(SqliteConnection& connection, const char* sql,
+                                              const Args&... args) {
+    auto texts = QueryAll<std::string>(
+        connection, sql, [](const SqliteStatement& s) { return s.Text(0); }, args...);
+    if (!texts) {
+        return Fail(texts);
+    }
+    std::vector<nlohmann::json> items;
+    for (const auto& text : texts.Value()) {
+        auto item = nlohmann::json::parse(text, nullptr, false);
+        if (item.is_discarded()) {
+            return Error{"A stored seed item is not valid JSON"};
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+/// A listing's items, or nothing when `known` found no such listing. `items` runs only for a known one.
+template <class ReadListing>
+Result<std::optional<std::vector<nlohmann::json>>> ListingItems(const Result<bool>& known,
+                                                                ReadListing items) {
+    if (!known) {
+        return Fail(known);
+    }
+    if (!known.Value()) {
+        return std::optional<std::vector<nlohmann::json>>();
+    }
+    auto read = items();
+    if (!read) {
+        return Fail(read);
+    }
+    return std::optional(std::move(read.Value()));
+}
+
+std::int64_t ReadInt(const SqliteStatement& s) {
+    return s.Int(0);
+}
+
+std::int64_t ReadSecondInt(const SqliteStatement& s) {
+    return s.Int(1);
 }
 
 PlayerRecord ReadPlayer(const SqliteStatement& s) {
@@ -193,18 +191,11 @@ public:
     }
 
     Result<PlayerRecord> CreatePlayer(const NewPlayer& player) override {
-        auto row = QueryOne<PlayerRecord>(
+        return QueryRow<PlayerRecord>(
             c,
             "INSERT INTO players (player_id, device_hash, os, device_model, created_at) "
             "VALUES (?, ?, ?, ?, ?) RETURNING id, player_id",
             ReadPlayer, player.playerId, player.deviceHash, player.os, player.deviceModel, player.createdAt);
-        if (!row) {
-            return Fail(row);
-        }
-        if (!row.Value()) {
-            return Error{"SQLite INSERT INTO players returned no row"};
-        }
-        return *row.Value();
     }
 
     Status SaveSession(const std::string& ticketHash, PlayerKey player, std::int64_t expiresAt) override {
@@ -217,41 +208,37 @@ public:
     }
 
     Result<std::optional<std::int64_t>> ReadBalance(PlayerKey player, const std::string& currency) override {
-        return QueryOne<std::int64_t>(
-            c, "SELECT amount FROM balances WHERE player = ? AND currency = ?",
-            [](const SqliteStatement& s) { return s.Int(0); }, player, currency);
+        return QueryOne<std::int64_t>(c, "SELECT amount FROM balances WHERE player = ? AND currency = ?",
+                                      ReadInt, player, currency);
     }
 
     Result<std::int64_t> ApplyBalanceChange(const BalanceChange& change) override {
-        auto amount = [](const SqliteStatement& s) { return s.Int(0); };
         // Not an upsert: SQLite checks the inserted row's CHECK before resolving the conflict, so a
         // negative delta would be refused even when the row exists.
-        auto after = QueryOne<std::int64_t>(
+        auto updated = QueryOne<std::int64_t>(
             c, "UPDATE balances SET amount = amount + ? WHERE player = ? AND currency = ? RETURNING amount",
-            amount, change.delta, change.player, change.currency);
-        if (!after) {
-            return Fail(after);
+            ReadInt, change.delta, change.player, change.currency);
+        if (!updated) {
+            return Fail(updated);
         }
-        if (!after.Value()) {
-            after = QueryOne<std::int64_t>(
-                c, "INSERT INTO balances (player, currency, amount) VALUES (?, ?, ?) RETURNING amount",
-                amount, change.player, change.currency, change.delta);
-            if (!after) {
-                return Fail(after);
-            }
-            if (!after.Value()) {
-                return Error{"SQLite balance insert returned no row"};
-            }
+        auto after = updated.Value()
+                         ? Result<std::int64_t>(*updated.Value())
+                         : QueryRow<std::int64_t>(c,
+                                                  "INSERT INTO balances (player, currency, amount) "
+                                                  "VALUES (?, ?, ?) RETURNING amount",
+                                                  ReadInt, change.player, change.currency, change.delta);
+        if (!after) {
+            return after;
         }
         auto logged = Exec(c,
                            "INSERT INTO ledger (player, currency, delta, balance_after, reason, request_id, "
                            "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                           change.player, change.currency, change.delta, *after.Value(), change.reason,
+                           change.player, change.currency, change.delta, after.Value(), change.reason,
                            change.requestId, change.createdAt);
         if (!logged) {
             return Fail(logged);
         }
-        return *after.Value();
+        return after;
     }
 
     Status AddInventoryItem(PlayerKey player, const InventoryItem& item, std::int64_t now) override {
@@ -299,19 +286,11 @@ public:
     }
 
     Result<std::int64_t> AddNotification(const NotificationRecord& n) override {
-        auto id = QueryOne<std::int64_t>(
+        return QueryRow<std::int64_t>(
             c,
-            "INSERT INTO notifications (receiver, sender, sender_name, title, body, created_at) "
-            "VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-            [](const SqliteStatement& s) { return s.Int(0); }, n.receiver, n.sender, n.senderName, n.title,
-            n.body, n.createdAt);
-        if (!id) {
-            return Fail(id);
-        }
-        if (!id.Value()) {
-            return Error{"SQLite INSERT INTO notifications returned no row"};
-        }
-        return *id.Value();
+            "INSERT INTO notifications (receiver, sender, sender_name, title, body, "
+            "created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+            ReadInt, n.receiver, n.sender, n.senderName, n.title, n.body, n.createdAt);
     }
 
     Status SavePushDevice(PlayerKey player, const std::string& token, bool confirmation,
@@ -334,21 +313,44 @@ SqliteStore::Lease::~Lease() {
     store.idle.push_back(std::move(connection));
 }
 
-Result<std::shared_ptr<SqliteStore>> SqliteStore::Open(const SqliteOptions& options) {
-    std::shared_ptr<SqliteStore> store(new SqliteStore(options));
-    auto lease = store->Acquire();
+template <class Work>
+auto SqliteStore::Read(Work&& read) -> decltype(read(std::declval<SqliteConnection&>())) {
+    auto lease = Acquire();
     if (!lease) {
         return Fail(lease);
     }
-    auto& connection = **lease.Value();
-    auto created = connection.Execute(kSchema);
-    if (!created) {
-        return Error{
-            fmt::format("Cannot create the schema in {0}: {1}", options.path, created.ErrorMessage())};
+    return read(**lease.Value());
+}
+
+template <class Work>
+auto SqliteStore::ReadSnapshot(Work&& read) -> decltype(read(std::declval<SqliteConnection&>())) {
+    return Read([&](SqliteConnection& c) -> decltype(read(c)) {
+        // In WAL mode the snapshot is taken by the first read after BEGIN and held until its end, so
+        // a seed replaced between the statements cannot be seen half.
+        if (auto begun = c.Execute("BEGIN"); !begun) {
+            return Fail(begun);
+        }
+        auto result = read(c);
+        // A failed statement may have ended the transaction itself; one left open would pin this
+        // pooled connection to an old snapshot.
+        if (c.InTransaction()) {
+            if (auto ended = c.Execute("COMMIT"); !ended) {
+                (void)c.Execute("ROLLBACK");
+                return Fail(ended);
+            }
+        }
+        return result;
+    });
+}
+
+Result<std::shared_ptr<SqliteStore>> SqliteStore::Open(const SqliteOptions& options) {
+    std::shared_ptr<SqliteStore> store(new SqliteStore(options));
+    auto migrated = store->Read([](SqliteConnection& c) { return c.Migrate(SqliteMigrations()); });
+    if (!migrated) {
+        return Fail(migrated);
     }
     return store;
 }
-
 Result<std::unique_ptr<SqliteStore::Lease>> SqliteStore::Acquire() {
     {
         std::lock_guard lock(poolMutex);
@@ -494,327 +496,184 @@ Status SqliteStore::Write(const std::function<Status(IWriteTransaction&)>& work)
 
 Status SqliteStore::ReplaceSeed(const SeedData& seed) {
     return Transact([&](SqliteConnection& c) -> Status {
+        Statements run(c);
         for (const char* table :
              {"DELETE FROM catalogs", "DELETE FROM catalog_items", "DELETE FROM stores",
               "DELETE FROM store_items", "DELETE FROM title_data", "DELETE FROM currencies",
               "DELETE FROM initial_inventory", "DELETE FROM content"}) {
-            if (auto done = c.Execute(table); !done) {
-                return done;
-            }
+            run.Exec(table);
         }
         for (const auto& catalog : seed.catalogs) {
-            if (auto done =
-                    Exec(c, "INSERT INTO catalogs (catalog_version) VALUES (?)", catalog.catalogVersion);
-                !done) {
-                return done;
-            }
+            run.Exec("INSERT INTO catalogs (catalog_version) VALUES (?)", catalog.catalogVersion);
             for (std::size_t i = 0; i < catalog.items.size(); ++i) {
-                auto done =
-                    Exec(c, "INSERT INTO catalog_items (catalog_version, position, item) VALUES (?, ?, ?)",
+                run.Exec("INSERT INTO catalog_items (catalog_version, position, item) VALUES (?, ?, ?)",
                          catalog.catalogVersion, static_cast<std::int64_t>(i), catalog.items[i].dump());
-                if (!done) {
-                    return done;
-                }
             }
         }
         for (const auto& store : seed.stores) {
-            if (auto done = Exec(c, "INSERT INTO stores (catalog_version, store_id) VALUES (?, ?)",
-                                 store.catalogVersion, store.storeId);
-                !done) {
-                return done;
-            }
+            run.Exec("INSERT INTO stores (catalog_version, store_id) VALUES (?, ?)", store.catalogVersion,
+                     store.storeId);
             for (std::size_t i = 0; i < store.items.size(); ++i) {
-                auto done = Exec(c,
-                                 "INSERT INTO store_items (catalog_version, store_id, position, item) "
-                                 "VALUES (?, ?, ?, ?)",
-                                 store.catalogVersion, store.storeId, static_cast<std::int64_t>(i),
-                                 store.items[i].dump());
-                if (!done) {
-                    return done;
-                }
+                run.Exec(
+                    "INSERT INTO store_items (catalog_version, store_id, position, item) VALUES (?, ?, ?, ?)",
+                    store.catalogVersion, store.storeId, static_cast<std::int64_t>(i), store.items[i].dump());
             }
         }
         for (const auto& [key, value] : seed.titleData) {
-            if (auto done = Exec(c, "INSERT INTO title_data (key, value) VALUES (?, ?)", key, value); !done) {
-                return done;
-            }
+            run.Exec("INSERT INTO title_data (key, value) VALUES (?, ?)", key, value);
         }
         for (const auto& [code, initial] : seed.economy.initialBalances) {
-            if (auto done =
-                    Exec(c, "INSERT INTO currencies (code, initial_balance) VALUES (?, ?)", code, initial);
-                !done) {
-                return done;
-            }
+            run.Exec("INSERT INTO currencies (code, initial_balance) VALUES (?, ?)", code, initial);
         }
         for (std::size_t i = 0; i < seed.economy.initialInventory.size(); ++i) {
             const auto& grant = seed.economy.initialInventory[i];
-            auto done =
-                Exec(c, "INSERT INTO initial_inventory (position, catalog_version, item_id) VALUES (?, ?, ?)",
+            run.Exec("INSERT INTO initial_inventory (position, catalog_version, item_id) VALUES (?, ?, ?)",
                      static_cast<std::int64_t>(i), grant.catalogVersion, grant.itemId);
-            if (!done) {
-                return done;
-            }
         }
         for (const auto& [key, body] : seed.content) {
-            auto statement = c.Prepare("INSERT INTO content (key, body) VALUES (?, ?)");
-            if (!statement) {
-                return Fail(statement);
-            }
-            statement.Value()->Bind(1, std::string_view(key)).BindBlob(2, body);
-            if (auto done = statement.Value()->Run(); !done) {
-                return done;
-            }
+            run.Exec("INSERT INTO content (key, body) VALUES (?, ?)", key, SqliteBlob{body});
         }
-        return Exec(c, "INSERT INTO seed_info (id, loaded_at) VALUES (1, strftime('%s', 'now')) "
-                       "ON CONFLICT (id) DO UPDATE SET loaded_at = excluded.loaded_at");
+        run.Exec("INSERT INTO seed_info (id, loaded_at) VALUES (1, strftime('%s', 'now')) "
+                 "ON CONFLICT (id) DO UPDATE SET loaded_at = excluded.loaded_at");
+        return std::move(run).Outcome();
     });
 }
 
 Result<bool> SqliteStore::HasSeed() {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    auto row = QueryOne<bool>(**lease.Value(), "SELECT 1 FROM seed_info WHERE id = 1",
-                              [](const SqliteStatement&) { return true; });
-    if (!row) {
-        return Fail(row);
-    }
-    return row.Value().has_value();
+    return Read([](SqliteConnection& c) { return Exists(c, "SELECT 1 FROM seed_info WHERE id = 1"); });
 }
 
 Result<EconomySettings> SqliteStore::ReadEconomy() {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    auto& c = **lease.Value();
-    using Currency = std::pair<std::string, std::int64_t>;
-    auto currencies = QueryAll<Currency>(c, "SELECT code, initial_balance FROM currencies ORDER BY code",
-                                         [](const SqliteStatement& s) {
-                                             return Currency{s.Text(0), s.Int(1)};
-                                         });
-    if (!currencies) {
-        return Fail(currencies);
-    }
-    auto grants = QueryAll<EconomySettings::Grant>(
-        c, "SELECT catalog_version, item_id FROM initial_inventory ORDER BY position",
-        [](const SqliteStatement& s) {
-            return EconomySettings::Grant{s.Text(0), s.Text(1)};
-        });
-    if (!grants) {
-        return Fail(grants);
-    }
-    EconomySettings economy;
-    economy.initialBalances.insert(currencies.Value().begin(), currencies.Value().end());
-    economy.initialInventory = std::move(grants.Value());
-    return economy;
+    return ReadSnapshot([](SqliteConnection& c) -> Result<EconomySettings> {
+        auto currencies =
+            QueryMap<std::int64_t>(c, "SELECT code, initial_balance FROM currencies", ReadSecondInt);
+        if (!currencies) {
+            return Fail(currencies);
+        }
+        auto grants = QueryAll<EconomySettings::Grant>(
+            c, "SELECT catalog_version, item_id FROM initial_inventory ORDER BY position",
+            [](const SqliteStatement& s) {
+                return EconomySettings::Grant{s.Text(0), s.Text(1)};
+            });
+        if (!grants) {
+            return Fail(grants);
+        }
+        EconomySettings economy;
+        economy.initialBalances = std::move(currencies.Value());
+        economy.initialInventory = std::move(grants.Value());
+        return economy;
+    });
 }
 
 Result<std::optional<SessionRecord>> SqliteStore::FindSession(const std::string& ticketHash) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    return QueryOne<SessionRecord>(
-        **lease.Value(),
-        "SELECT s.player, p.player_id, s.expires_at FROM sessions s JOIN players p ON p.id = s.player "
-        "WHERE s.ticket_hash = ?",
-        [](const SqliteStatement& s) {
-            return SessionRecord{s.Int(0), s.Text(1), s.Int(2)};
-        },
-        ticketHash);
+    return Read([&](SqliteConnection& c) {
+        return QueryOne<SessionRecord>(
+            c,
+            "SELECT s.player, p.player_id, s.expires_at FROM sessions s JOIN players p ON p.id = s.player "
+            "WHERE s.ticket_hash = ?",
+            [](const SqliteStatement& s) {
+                return SessionRecord{s.Int(0), s.Text(1), s.Int(2)};
+            },
+            ticketHash);
+    });
 }
 
 Result<std::optional<PlayerRecord>> SqliteStore::FindPlayerById(const std::string& playerId) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    return QueryOne<PlayerRecord>(**lease.Value(), "SELECT id, player_id FROM players WHERE player_id = ?",
-                                  ReadPlayer, playerId);
+    return Read([&](SqliteConnection& c) {
+        return QueryOne<PlayerRecord>(c, "SELECT id, player_id FROM players WHERE player_id = ?", ReadPlayer,
+                                      playerId);
+    });
 }
 
 Result<std::map<std::string, std::int64_t>> SqliteStore::ReadBalances(PlayerKey player) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    using Balance = std::pair<std::string, std::int64_t>;
-    auto rows = QueryAll<Balance>(
-        **lease.Value(), "SELECT currency, amount FROM balances WHERE player = ?",
-        [](const SqliteStatement& s) {
-            return Balance{s.Text(0), s.Int(1)};
-        },
-        player);
-    if (!rows) {
-        return Fail(rows);
-    }
-    return std::map<std::string, std::int64_t>(rows.Value().begin(), rows.Value().end());
+    return Read([&](SqliteConnection& c) {
+        return QueryMap<std::int64_t>(c, "SELECT currency, amount FROM balances WHERE player = ?",
+                                      ReadSecondInt, player);
+    });
 }
 
 Result<std::vector<InventoryItem>> SqliteStore::ReadInventory(PlayerKey player) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    return QueryAll<InventoryItem>(
-        **lease.Value(),
-        "SELECT item_id, instance_id, catalog_version FROM inventory WHERE player = ? ORDER BY rowid",
-        [](const SqliteStatement& s) {
-            return InventoryItem{s.Text(0), s.Text(1), s.Text(2)};
-        },
-        player);
+    return Read([&](SqliteConnection& c) {
+        return QueryAll<InventoryItem>(
+            c, "SELECT item_id, instance_id, catalog_version FROM inventory WHERE player = ? ORDER BY rowid",
+            [](const SqliteStatement& s) {
+                return InventoryItem{s.Text(0), s.Text(1), s.Text(2)};
+            },
+            player);
+    });
 }
 
 Result<std::vector<LedgerEntry>> SqliteStore::ReadLedger(PlayerKey player) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    return QueryAll<LedgerEntry>(
-        **lease.Value(),
-        "SELECT id, player, currency, delta, balance_after, reason, request_id, created_at FROM ledger "
-        "WHERE player = ? ORDER BY id",
-        [](const SqliteStatement& s) {
-            return LedgerEntry{s.Int(0), s.Int(1),  s.Text(2), s.Int(3),
-                               s.Int(4), s.Text(5), s.Text(6), s.Int(7)};
-        },
-        player);
+    return Read([&](SqliteConnection& c) {
+        return QueryAll<LedgerEntry>(
+            c,
+            "SELECT id, player, currency, delta, balance_after, reason, request_id, created_at FROM ledger "
+            "WHERE player = ? ORDER BY id",
+            [](const SqliteStatement& s) {
+                return LedgerEntry{s.Int(0), s.Int(1),  s.Text(2), s.Int(3),
+                                   s.Int(4), s.Text(5), s.Text(6), s.Int(7)};
+            },
+            player);
+    });
 }
 
 Result<std::vector<NotificationRecord>> SqliteStore::ReadNotifications(PlayerKey receiver) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    return QueryAll<NotificationRecord>(
-        **lease.Value(),
-        "SELECT id, receiver, sender, sender_name, title, body, created_at FROM notifications "
-        "WHERE receiver = ? ORDER BY id",
-        [](const SqliteStatement& s) {
-            return NotificationRecord{s.Int(0),  s.Int(1),  s.Int(2), s.Text(3),
-                                      s.Text(4), s.Text(5), s.Int(6)};
-        },
-        receiver);
+    return Read([&](SqliteConnection& c) {
+        return QueryAll<NotificationRecord>(
+            c,
+            "SELECT id, receiver, sender, sender_name, title, body, created_at FROM notifications "
+            "WHERE receiver = ? ORDER BY id",
+            [](const SqliteStatement& s) {
+                return NotificationRecord{s.Int(0),  s.Int(1),  s.Int(2), s.Text(3),
+                                          s.Text(4), s.Text(5), s.Int(6)};
+            },
+            receiver);
+    });
 }
 
 Result<std::optional<std::vector<nlohmann::json>>>
 SqliteStore::ReadCatalog(const std::string& catalogVersion) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    auto& c = **lease.Value();
-    auto known = QueryOne<bool>(
-        c, "SELECT 1 FROM catalogs WHERE catalog_version = ?", [](const SqliteStatement&) { return true; },
-        catalogVersion);
-    if (!known) {
-        return Fail(known);
-    }
-    if (!known.Value()) {
-        return std::optional<std::vector<nlohmann::json>>();
-    }
-    auto items = ReadItems(c, "SELECT item FROM catalog_items WHERE catalog_version = ? ORDER BY position",
-                           catalogVersion, nullptr);
-    if (!items) {
-        return Fail(items);
-    }
-    return std::optional(std::move(items.Value()));
+    return ReadSnapshot([&](SqliteConnection& c) {
+        return ListingItems(
+            Exists(c, "SELECT 1 FROM catalogs WHERE catalog_version = ?", catalogVersion), [&] {
+                return ReadItems(c,
+                                 "SELECT item FROM catalog_items WHERE catalog_version = ? ORDER BY position",
+                                 catalogVersion);
+            });
+    });
 }
 
 Result<std::optional<std::vector<nlohmann::json>>> SqliteStore::ReadStore(const std::string& catalogVersion,
                                                                           const std::string& storeId) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    auto& c = **lease.Value();
-    auto known = QueryOne<bool>(
-        c, "SELECT 1 FROM stores WHERE catalog_version = ? AND store_id = ?",
-        [](const SqliteStatement&) { return true; }, catalogVersion, storeId);
-    if (!known) {
-        return Fail(known);
-    }
-    if (!known.Value()) {
-        return std::optional<std::vector<nlohmann::json>>();
-    }
-    auto items = ReadItems(
-        c, "SELECT item FROM store_items WHERE catalog_version = ? AND store_id = ? ORDER BY position",
-        catalogVersion, &storeId);
-    if (!items) {
-        return Fail(items);
-    }
-    return std::optional(std::move(items.Value()));
-}
-
-Result<std::vector<nlohmann::json>> SqliteStore::ReadItems(SqliteConnection& connection, const char* sql,
-                                                           const std::string& first,
-                                                           const std::string* second) {
-    auto statement = connection.Prepare(sql);
-    if (!statement) {
-        return Fail(statement);
-    }
-    auto& s = *statement.Value();
-    s.Bind(1, std::string_view(first));
-    if (second != nullptr) {
-        s.Bind(2, std::string_view(*second));
-    }
-    std::vector<nlohmann::json> items;
-    for (;;) {
-        auto row = s.Step();
-        if (!row) {
-            return Fail(row);
-        }
-        if (!row.Value()) {
-            return items;
-        }
-        auto item = nlohmann::json::parse(s.Text(0), nullptr, false);
-        if (item.is_discarded()) {
-            return Error{"A stored seed item is not valid JSON"};
-        }
-        items.push_back(std::move(item));
-    }
+    return ReadSnapshot([&](SqliteConnection& c) {
+        return ListingItems(Exists(c, "SELECT 1 FROM stores WHERE catalog_version = ? AND store_id = ?",
+                                   catalogVersion, storeId),
+                            [&] {
+                                return ReadItems(c,
+                                                 "SELECT item FROM store_items WHERE catalog_version = ? AND "
+                                                 "store_id = ? ORDER BY position",
+                                                 catalogVersion, storeId);
+                            });
+    });
 }
 
 Result<std::map<std::string, std::string>> SqliteStore::ReadTitleData() {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    using Entry = std::pair<std::string, std::string>;
-    auto rows =
-        QueryAll<Entry>(**lease.Value(), "SELECT key, value FROM title_data", [](const SqliteStatement& s) {
-            return Entry{s.Text(0), s.Text(1)};
-        });
-    if (!rows) {
-        return Fail(rows);
-    }
-    return std::map<std::string, std::string>(rows.Value().begin(), rows.Value().end());
+    return Read([](SqliteConnection& c) {
+        return QueryMap<std::string>(c, "SELECT key, value FROM title_data",
+                                     [](const SqliteStatement& s) { return s.Text(1); });
+    });
 }
 
 Result<bool> SqliteStore::ContentExists(const std::string& key) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    auto row = QueryOne<bool>(
-        **lease.Value(), "SELECT 1 FROM content WHERE key = ?", [](const SqliteStatement&) { return true; },
-        key);
-    if (!row) {
-        return Fail(row);
-    }
-    return row.Value().has_value();
+    return Read([&](SqliteConnection& c) { return Exists(c, "SELECT 1 FROM content WHERE key = ?", key); });
 }
 
 Result<std::optional<std::string>> SqliteStore::ReadContent(const std::string& key) {
-    auto lease = Acquire();
-    if (!lease) {
-        return Fail(lease);
-    }
-    return QueryOne<std::string>(
-        **lease.Value(), "SELECT body FROM content WHERE key = ?",
-        [](const SqliteStatement& s) { return s.Text(0); }, key);
+    return Read([&](SqliteConnection& c) {
+        return QueryOne<std::string>(
+            c, "SELECT body FROM content WHERE key = ?", [](const SqliteStatement& s) { return s.Text(0); },
+            key);
+    });
 }
 
 } // namespace Oozeway::Backend

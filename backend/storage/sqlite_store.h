@@ -10,12 +10,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Oozeway::Backend {
 
 struct SqliteOptions {
-    std::string path; ///< database file; created with its schema when missing
+    std::string path; ///< database file; created with its schema when missing, migrated when older
     /// `synchronous=FULL` (the default): a commit is on disk before its callers are answered, so an
     /// acknowledged coin change survives a power cut. `false` gives NORMAL (in WAL mode): every commit
     /// stays atomic and the database consistent, but a power cut may undo the last commits.
@@ -31,7 +32,8 @@ struct SqliteOptions {
 /// the busy time-out.
 class SqliteStore final : public IStore {
 public:
-    /// Opens or creates the database and its schema. Any thread.
+    /// Opens or creates the database and brings its schema up to date (`SqliteMigrations()`); a database
+    /// written by a newer build is refused and left unchanged. Any thread.
     static Result<std::shared_ptr<SqliteStore>> Open(const SqliteOptions& options);
     /// Finishes the queued writes and stops the writer thread.
     ~SqliteStore() override;
@@ -86,8 +88,14 @@ private:
     std::vector<Status> RunBatch(const std::vector<PendingWrite*>& batch);
 
     static constexpr std::size_t MAX_BATCH = 256;
-    Result<std::vector<nlohmann::json>> ReadItems(SqliteConnection& connection, const char* sql,
-                                                  const std::string& first, const std::string* second);
+    /// Runs `read` on a pooled connection, which goes back to the pool afterwards; a connection that
+    /// cannot be had is the read's error. Any thread.
+    template <class Work>
+    auto Read(Work&& read) -> decltype(read(std::declval<SqliteConnection&>()));
+    /// `Read` inside one read transaction, for reads of more than one statement: all of them see the
+    /// database as one commit left it.
+    template <class Work>
+    auto ReadSnapshot(Work&& read) -> decltype(read(std::declval<SqliteConnection&>()));
 
     SqliteOptions options;
     std::mutex poolMutex;

@@ -1,6 +1,7 @@
 #include "platform/storage/key_value_store.h"
 
 #include "platform/core/log.h"
+#include "platform/storage/schema_migrations.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -19,9 +20,11 @@ struct KeyValueStore::Stored {
 namespace {
 
 // A column without a declared type has no affinity, so SQLite keeps each value as the kind it was
-// bound as: the text "5" stays text and the float 3.0 stays a float.
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) "
-                                "WITHOUT ROWID";
+// bound as: the text "5" stays text and the float 3.0 stays a float. Step 1 is the table as stores made
+// before versioning have it (version 0), hence IF NOT EXISTS there and nowhere after.
+constexpr SchemaMigration kMigrations[] = {
+    {1, "the kv table", "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"},
+};
 constexpr int kBusyTimeoutMs = 5000;
 
 std::string Message(sqlite3* db) {
@@ -52,8 +55,8 @@ int Execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-/// Sets the durability pragmas and the table. Returns the SQLite code of the first failure.
-int Prepare(sqlite3* db, std::string& journalMode) {
+/// Sets the durability pragmas. Returns the SQLite code of the first failure.
+int Configure(sqlite3* db, std::string& journalMode) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // The first statement that reads the file is where a damaged file shows up (SQLITE_NOTADB).
     Statement mode(db, "PRAGMA journal_mode=WAL");
@@ -67,10 +70,7 @@ int Prepare(sqlite3* db, std::string& journalMode) {
     const unsigned char* text = sqlite3_column_text(mode.Get(), 0);
     journalMode = text ? reinterpret_cast<const char*>(text) : "";
     // FULL syncs the log on every commit: a committed write survives a killed process and a power cut.
-    if (int rc = Execute(db, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) {
-        return rc;
-    }
-    return Execute(db, kSchema);
+    return Execute(db, "PRAGMA synchronous=FULL");
 }
 
 bool IsDamaged(int code) {
@@ -104,12 +104,19 @@ Result<sqlite3*> OpenFile(const std::string& file, int& code, std::string& journ
     sqlite3* db = nullptr;
     code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) {
-        code = Prepare(db, journalMode);
+        code = Configure(db, journalMode);
     }
     if (code != SQLITE_OK) {
         std::string message = fmt::format("cannot open key-value store {0}: {1}", file, Message(db));
         sqlite3_close(db);
         return Error{message};
+    }
+    // A damaged file may first show up here, in its schema; a file of a newer build is refused with
+    // code SQLITE_OK, so that it is kept where it is rather than moved aside.
+    auto migrated = MigrateSchema(db, kMigrations, &code);
+    if (!migrated) {
+        sqlite3_close(db);
+        return Error{fmt::format("cannot open key-value store: {0}", migrated.ErrorMessage())};
     }
     return db;
 }
@@ -144,7 +151,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Only running out of memory can fail here, which nothing can recover from.
-    if (code != SQLITE_OK || Execute(db, kSchema) != SQLITE_OK) {
+    if (code != SQLITE_OK || !MigrateSchema(db, kMigrations)) {
         Log::Error(fmt::format("KeyValueStore: cannot create an in-memory store: {0}", Message(db)));
     }
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(db, ":memory:"));

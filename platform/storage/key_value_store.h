@@ -21,7 +21,9 @@ class KeyValueStore {
 public:
     /// Opens or creates the database file. A file that is not a database (damaged, or something else) is
     /// moved aside to "<file>.corrupt" with a warning and an empty store is started, so the game can go
-    /// on saving. Fails when the file cannot be created or opened at all.
+    /// on saving. The table is versioned (`PRAGMA user_version`): an older file is brought up to date, one
+    /// written by a newer build is refused and left as it is. Fails when the file cannot be created or
+    /// opened at all.
     static Result<std::unique_ptr<KeyValueStore>> Open(const std::string& file);
     /// A store that lives only in memory, for runs where no file could be opened, and for tests.
     static std::unique_ptr<KeyValueStore> OpenInMemory();

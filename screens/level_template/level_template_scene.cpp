@@ -39,9 +39,9 @@ using Platform::Text;
 using Platform::Transform;
 using Platform::Vector2;
 
-constexpr float CELL = Logic::GameField::Field::CELL_SIZE;
-constexpr int COLUMNS = Logic::BaseLevelInitializer::FIELD_DIMENTION_X;
-constexpr int ROWS = Logic::BaseLevelInitializer::FIELD_DIMENTION_Y;
+constexpr float CELL = Logic::GameField::CELL_SIZE;
+constexpr int COLUMNS = Logic::GameField::DIMENTION_X;
+constexpr int ROWS = Logic::GameField::DIMENTION_Y;
 constexpr std::array<SlimeColor, 4> COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
                                            SlimeColor::Yellow};
 

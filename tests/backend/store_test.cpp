@@ -66,5 +66,51 @@ TEST(backendStore, AFailedWriteRollsBackOnlyItselfWhileOthersCommit) {
     }
 }
 
+TEST(backendStore, ListingsAndTheEconomyAreEachReadFromOneCommit) {
+    TempDir dir;
+    auto opened = SqliteStore::Open({(dir.Path() / "store.sqlite3").string()});
+    ASSERT_TRUE(opened.Ok()) << opened.ErrorMessage();
+    auto store = opened.Value();
+    // Seeds alternate between a full one and an empty one; a read that saw the listing of one and the
+    // items of the other would find a listing without its items.
+    std::vector<nlohmann::json> items = {{{"ItemId", "a"}}, {{"ItemId", "b"}}, {{"ItemId", "c"}}};
+    SeedData full;
+    full.catalogs = {{"Store", items}};
+    full.stores = {{"Store", "Coins", items}};
+    full.economy.initialBalances = {{"SC", 500}, {"XC", 0}};
+    full.economy.initialInventory = {{"Store", "a"}, {"Store", "b"}};
+    const SeedData empty;
+
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; i < 400; ++i) {
+            EXPECT_TRUE(store->ReplaceSeed(i % 2 == 0 ? full : empty).Ok());
+        }
+        writing = false;
+    });
+    std::vector<std::thread> readers;
+    std::atomic<int> torn{0};
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            while (writing) {
+                auto catalog = store->ReadCatalog("Store");
+                auto listing = store->ReadStore("Store", "Coins");
+                auto economy = store->ReadEconomy();
+                ASSERT_TRUE(catalog.Ok() && listing.Ok() && economy.Ok());
+                bool whole =
+                    (!catalog.Value() || catalog.Value()->size() == items.size()) &&
+                    (!listing.Value() || listing.Value()->size() == items.size()) &&
+                    economy.Value().initialBalances.size() == economy.Value().initialInventory.size();
+                torn += whole ? 0 : 1;
+            }
+        });
+    }
+    writer.join();
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(torn.load(), 0) << "reads that mixed two seeds";
+}
+
 } // namespace
 } // namespace Oozeway::Backend::Testing

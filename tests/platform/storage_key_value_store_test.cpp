@@ -1,11 +1,13 @@
 #include "platform/core/log.h"
 #include "platform/storage/key_value_store.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -16,13 +18,7 @@ using Platform::LogType;
 namespace {
 
 struct KeyValueStoreTest : ::testing::Test {
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "oozeway-kv-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        file = (directory / "store.sqlite3").string();
-    }
-    void TearDown() override { fs::remove_all(directory); }
+    void SetUp() override { file = (directory / "store.sqlite3").string(); }
 
     std::unique_ptr<KeyValueStore> OpenStore() {
         auto opened = KeyValueStore::Open(file);
@@ -37,7 +33,8 @@ struct KeyValueStoreTest : ::testing::Test {
         return text.str();
     }
 
-    fs::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
     std::string file;
 };
 
@@ -123,6 +120,70 @@ TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideAndAnEmptyStoreStarts) {
     EXPECT_EQ(ReadAll(file + ".corrupt"), garbage) << "the damaged bytes are kept, not destroyed";
     store.reset();
     EXPECT_EQ(OpenStore()->GetString("PlayerProfile", ""), "{}");
+}
+
+/// Runs SQL on the file without the store, as an earlier or a later build would have.
+void RunOnFile(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    std::string text = message != nullptr ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+int UserVersion(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int version = -1;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        version = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST_F(KeyValueStoreTest, AStoreMadeBeforeVersioningKeepsEveryValue) {
+    // The table and pragmas exactly as stores were made before the schema had a version; the values
+    // bound as the store binds each kind.
+    RunOnFile(file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                    "INSERT INTO kv (key, value) VALUES ('PlayerProfile', '{\"Level\":7}'), ('rateUs', 2),"
+                    " ('volume', 0.5), ('digits', '5');");
+    ASSERT_EQ(UserVersion(file), 0);
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString("PlayerProfile", ""), "{\"Level\":7}");
+        EXPECT_EQ(store->GetInt("rateUs", 0), 2);
+        EXPECT_EQ(store->GetFloat("volume", 0), 0.5f);
+        EXPECT_EQ(store->GetString("digits", ""), "5");
+        EXPECT_EQ(store->GetInt("digits", -1), -1);
+        ASSERT_TRUE(store->SetInt("rateUs", 3));
+    }
+    EXPECT_EQ(UserVersion(file), 1);
+    EXPECT_FALSE(fs::exists(file + ".corrupt"));
+    EXPECT_EQ(OpenStore()->GetInt("rateUs", 0), 3);
+}
+
+TEST_F(KeyValueStoreTest, AStoreOfANewerBuildIsRefusedAndLeftWhereItIs) {
+    ASSERT_TRUE(OpenStore()->SetString("PlayerProfile", "{}"));
+    RunOnFile(file, "PRAGMA user_version = 2");
+    LogCapture log;
+    auto refused = KeyValueStore::Open(file);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.ErrorMessage().find("schema version 2, newer than version 1"), std::string::npos)
+        << refused.ErrorMessage();
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+    EXPECT_FALSE(fs::exists(file + ".corrupt")) << "a newer store is not a damaged one";
+    EXPECT_EQ(UserVersion(file), 2);
+    RunOnFile(file, "PRAGMA user_version = 1");
+    EXPECT_EQ(OpenStore()->GetString("PlayerProfile", ""), "{}") << "nothing in it was touched";
 }
 
 TEST_F(KeyValueStoreTest, OpeningFailsWhereNoFileCanBeMade) {

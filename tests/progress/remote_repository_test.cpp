@@ -13,7 +13,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using Data::RemoteRepository;
 using Oozeway::Backend::Testing::Forward;
 using Oozeway::Backend::Testing::StubServer;
@@ -53,17 +52,19 @@ void StartLoad(const std::vector<std::string>& keys, const std::shared_ptr<Asset
 /// Holds requests named by a text in the stub server's handler threads until the test lets each go.
 class Gate {
 public:
-    /// Handler thread: waits until `name` is let go (or the gate opened), at most a minute: longer than any
-    /// wait of the test, so a loaded machine cannot let a held request slip through early.
+    /// Handler thread: waits until `name` is let go or the gate opened (the fixture opens it when the test
+    /// ends), never for a time: a held request slips through only when the test says so.
     void Pass(const std::string& name) {
         std::unique_lock lock(mutex);
         arrived.insert(name);
         changed.notify_all();
-        changed.wait_for(lock, 60s, [&] { return open || released.count(name) > 0; });
+        changed.wait(lock, [&] { return open || released.count(name) > 0; });
     }
-    bool AwaitArrivals(std::size_t count) {
+    /// Waits until `count` requests have arrived; false when `deadline` (by which the client has sent them
+    /// or reported their failure) passes first.
+    bool AwaitArrivals(std::size_t count, std::chrono::milliseconds deadline) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 30s, [&] { return arrived.size() >= count; });
+        return changed.wait_for(lock, deadline, [&] { return arrived.size() >= count; });
     }
     void Release(const std::string& name) {
         std::lock_guard lock(mutex);
@@ -134,7 +135,7 @@ TEST_F(RemoteRepositoryOrderTest, RepliesInAnyOrderGiveEachFileItsOwnTextAndAFai
     StartLoad(
         {"B_Levels/Level1.json", "B_Levels/Level2.json", "B_Levels/Level3.json", "B_Levels/Level4.json"},
         outcome);
-    ASSERT_TRUE(gate.AwaitArrivals(4)) << "the address requests go out together";
+    ASSERT_TRUE(gate.AwaitArrivals(4, AnswerDeadline())) << "the address requests go out together";
     for (const char* key : {"Level2.json", "Level3.json", "Level4.json"}) {
         LetThrough(std::string("url B_Levels/") + key);
     }
@@ -142,7 +143,8 @@ TEST_F(RemoteRepositoryOrderTest, RepliesInAnyOrderGiveEachFileItsOwnTextAndAFai
     EXPECT_EQ(outcome->completions, 0) << "one address is still missing";
     LetThrough("url B_Levels/Level1.json");
 
-    ASSERT_TRUE(gate.AwaitArrivals(8)) << "the downloads go out together once every address is in";
+    ASSERT_TRUE(gate.AwaitArrivals(8, AnswerDeadline()))
+        << "the downloads go out together once every address is in";
     for (const char* name : {"Level4.json", "Level3.json", "Level1.json"}) {
         LetThrough(std::string("get ") + name);
     }

@@ -15,6 +15,8 @@
 #include "screens/level_template/level_template_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
+#include "tests/testing/source_tree.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +36,7 @@ using Platform::SceneObject;
 namespace {
 
 std::filesystem::path Examples() {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content" / "levels" / "examples";
+    return Oozeway::Testing::SourcePath("content/levels/examples");
 }
 
 std::string ReadAll(std::FILE* file) {
@@ -50,14 +52,12 @@ std::string ReadAll(std::FILE* file) {
 
 struct LevelTemplateTest : ::testing::Test {
     Platform::LogCapture log;
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
     std::unique_ptr<Platform::HeadlessHost> host;
     std::unique_ptr<PlaySession> session;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-screens-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         Platform::PersistentData::SetDirectory(directory.string());
         Framekit::Services::Container::Clear();
         host = std::make_unique<Platform::HeadlessHost>();
@@ -67,7 +67,6 @@ struct LevelTemplateTest : ::testing::Test {
         host.reset();
         Framekit::Services::Container::Clear();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
 
     void Play(const std::string& picture, int steps = 0, float time = 0) {

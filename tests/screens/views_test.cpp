@@ -19,6 +19,7 @@
 #include "screens/views/slime_viewer.h"
 #include "screens/views/small_components.h"
 #include "screens/views/tweens.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,19 +40,14 @@ struct ViewsTest : ::testing::Test {
     Platform::HeadlessHost host;
     Platform::Engine& engine = host.GetEngine();
 
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
 
     // Profile saves go to a directory of the test's own.
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-views-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        Platform::PersistentData::SetDirectory(directory.string());
-    }
+    void SetUp() override { Platform::PersistentData::SetDirectory(directory.string()); }
     void TearDown() override {
         Framekit::Services::Container::Clear();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
 
     /// A grid of 80-unit cells, `columns` wide, filled from the lower left, at (100, 200).
