@@ -58,7 +58,12 @@ void UndoButtonViewer::OnButtonClicked() {
         animation->GetTransform().SetLocalScale({0, 0, 0});
     }
     auto profile = Profile();
+    GameControllerViewer* viewer = gameControllerViewer.Get();
     if (!profile) {
+        // A level file played without a player (the play command, level design) has no moves to count.
+        if (viewer) {
+            viewer->OnUndoButtonClicked();
+        }
         return;
     }
     if (profile->UndoAmount() <= 0) {
@@ -74,7 +79,7 @@ void UndoButtonViewer::OnButtonClicked() {
     } else {
         // The analytics event "Button_backturn" (Level) joins here with the analytics layer.
         profile->SetUndoAmount(profile->UndoAmount() - 1);
-        if (GameControllerViewer* viewer = gameControllerViewer.Get()) {
+        if (viewer) {
             viewer->OnUndoButtonClicked();
         }
     }

@@ -8,7 +8,8 @@
 namespace Oozeway::View::Gui {
 
 /// The undo control, displayed by type once the level is ready: shows the profile's undo moves, spends
-/// one per undo, and opens the boosters window when none are left. On level UNDO_UNLOCK_LEVEL, the first
+/// one per undo, and opens the boosters window when none are left (without a profile it undoes without
+/// counting). On level UNDO_UNLOCK_LEVEL, the first
 /// with undo, it draws the eye to itself until first pressed. Main thread only.
 class UndoButtonViewer : public Framekit::View::BaseViewer {
 public:

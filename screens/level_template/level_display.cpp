@@ -138,7 +138,7 @@ View::Gui::UndoButtonViewer& BuildControls(Transform& display, GameControllerVie
                                            Logic::HintsService& hints,
                                            Logic::DestroyerSlimeCreator& creator) {
     RoundButton undoButton = MakeRoundButton(
-        display, "Undo", "Icons/Undo", At(Anchor::Bottom, {-210, -70}, CONTROL_SIZE), &controller, true);
+        display, "Undo", "Icons/Undo", At(Anchor::Bottom, {-180, -70}, CONTROL_SIZE), &controller, true);
     SceneObject& undoObject = undoButton.button.GameObject();
     auto& undo = undoObject.AddComponent<View::Gui::UndoButtonViewer>();
     undo.buttonText = Ref<Text>(undoButton.badge);
@@ -163,7 +163,7 @@ View::Gui::UndoButtonViewer& BuildControls(Transform& display, GameControllerVie
 
     // The destroyer's control plays the click itself.
     RoundButton destroyer = MakeRoundButton(display, "Destroyer", "Icons/white-slime128\u0445128",
-                                            At(Anchor::Bottom, {210, -70}, CONTROL_SIZE), nullptr, true);
+                                            At(Anchor::Bottom, {180, -70}, CONTROL_SIZE), nullptr, true);
     auto& destroyerViewer =
         destroyer.button.GameObject().AddComponent<View::Gui::DestroyerSlimeCtreatorViewer>();
     destroyerViewer.destroyerSlimeCreator = Ref<Logic::DestroyerSlimeCreator>(creator);

@@ -105,7 +105,7 @@ TEST_F(DriveTest, ALevelFromTheBackendIsWaitedFor) {
     // screenshot start once the level is in play.
     std::filesystem::path shot = directory / "drive.png";
     Run run =
-        Drive("expect-scene LevelTemplate\nexpect-text LevelLabel Level 1\nshot " + shot.string() + "\n",
+        Drive("expect-scene LevelTemplate\nexpect-text LevelLabel lvl 1\nshot " + shot.string() + "\n",
               {"--level", "1"});
     EXPECT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 3u);

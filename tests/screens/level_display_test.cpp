@@ -7,6 +7,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/ui/automation.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/logic/player_profile.h"
 #include "screens/display/not_enough_boosters_window.h"
 #include "screens/level_template/level_template_scene.h"
@@ -54,10 +55,12 @@ struct LevelDisplayTest : ::testing::Test {
         session = std::make_unique<PlaySession>(*host, data.Value(), &LevelTemplateScene::Open);
         ASSERT_TRUE(session->Scene().Ready());
     }
-    SceneObject* Visible(const std::string& id) { return Platform::Kit::FindVisible(host->GetEngine(), id); }
+    SceneObject* Visible(const std::string& id) {
+        return Platform::WidgetFinder(host->GetEngine()).First(id);
+    }
     std::string TextOf(const std::string& id) {
         SceneObject* widget = Visible(id);
-        return widget ? Platform::Kit::Describe(*widget).text : "(not shown)";
+        return widget ? Platform::WidgetFinder(host->GetEngine()).Describe(*widget).text : "(not shown)";
     }
     void Tap(const std::string& id) {
         SceneObject* widget = Visible(id);
@@ -110,8 +113,7 @@ TEST_F(LevelDisplayTest, OnlyTheFirstLevelWithUndoDrawsTheEyeToItUntilItIsPresse
     StepRight();
     Tap("Undo");
     StepRight();
-    SceneObject& ring = *host->GetEngine().FindIncludingInactive("FirstTime");
-    EXPECT_EQ(Platform::Kit::ScreenRect(ring.GetTransform()).width, 0) << "shrunk away for good";
+    EXPECT_EQ(Visible("FirstTime"), nullptr) << "shrunk away for good";
 }
 
 TEST_F(LevelDisplayTest, WithoutUndoMovesTheControlOpensTheBoostersWindowAndUndoesNothing) {
@@ -164,9 +166,9 @@ TEST_F(LevelDisplayTest, ControlsAreThumbSizedAndNothingCoversTheField) {
     EXPECT_EQ(TextOf("StepsCounter"), "19");
     EXPECT_EQ(TextOf("TimeCounter"),
               std::to_string(static_cast<int>(session->Controller().GetTimer().TimeLeft())));
-    for (const Platform::Kit::WidgetInfo& widget : Platform::Kit::VisibleWidgets(host->GetEngine())) {
+    for (const Platform::WidgetInfo& widget : Platform::WidgetFinder(host->GetEngine()).Widgets()) {
         SCOPED_TRACE(widget.id);
-        const Platform::Rect& r = widget.rect;
+        const Platform::Rect& r = widget.screenRect;
         bool overField = r.x < field.x + field.width && field.x < r.x + r.width &&
                          r.y < field.y + field.height && field.y < r.y + r.height;
         EXPECT_FALSE(overField);

@@ -10,6 +10,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/ui/automation.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "screens/display/hints_viewer.h"
@@ -103,7 +104,7 @@ struct LevelTemplateTest : ::testing::Test {
         host->RunFrame();
     }
     void Tap(const std::string& id) {
-        SceneObject* widget = Platform::Kit::FindVisible(host->GetEngine(), id);
+        SceneObject* widget = Platform::WidgetFinder(host->GetEngine()).First(id);
         ASSERT_NE(widget, nullptr) << id;
         Tap(Platform::Kit::TapPoint(*widget));
     }
