@@ -7,6 +7,7 @@
 #include "platform/render/image.h"
 #include "platform/render/text.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
 #include "screens/display/destroyer_slime_ctreator_viewer.h"
 #include "screens/display/hints_viewer.h"
@@ -111,21 +112,26 @@ void BuildTopBar(Transform& display, GameControllerViewer& controller) {
     }
 }
 
-/// Below the field: one counter per colour, shown once the level counts that colour. They are the
-/// sweets' flight target, so a count changes when its sweet lands.
+/// Below the field: one counter per colour, shown once the level counts that colour, the shown ones
+/// centred in a row. They are the sweets' flight target, so a count changes when its sweet lands.
 void BuildSweets(Transform& display, GameControllerViewer& controller) {
     SceneObject& strip = Platform::Kit::Panel(display, "Sweets", At(Anchor::Bottom, {0, -166}, {720, 64}));
+    auto& row = strip.AddComponent<Platform::GridLayoutGroup>();
+    row.cellSize = {150, 64};
+    row.spacing = {14, 0};
+    row.constraint = Platform::GridLayoutGroup::Constraint::FixedRowCount;
+    row.constraintCount = 1;
+    row.childAlignment = Platform::GridLayoutGroup::Alignment::MiddleCenter;
     auto& panel = strip.AddComponent<View::Gui::SweetsPanel>();
-    for (std::size_t i = 0; i < COLORS.size(); ++i) {
-        std::string_view name = Platform::EnumToString(COLORS[i]);
-        float x = 114.0f + 164.0f * static_cast<float>(i);
+    for (SlimeColor color : COLORS) {
+        std::string_view name = Platform::EnumToString(color);
         SceneObject& object = Platform::Kit::Panel(strip.GetTransform(), "Sweet" + std::string(name),
-                                                   At(Anchor::Left, {x, 0}, {150, 64}), "UI/counter");
+                                                   At(Anchor::Center, {0, 0}, {150, 64}), "UI/counter");
         Platform::Kit::Picture(object.GetTransform(), SweetSprite(name), At(Anchor::Left, {40, 0}, {60, 60}));
         Text& count = Platform::Kit::Label(object.GetTransform(), "", At(Anchor::Left, {104, 0}, {70, 60}),
                                            COUNTER_FONT);
         auto& view = object.AddComponent<View::Gui::SweetsCountView>();
-        view.color = COLORS[i];
+        view.color = color;
         view.countText = Ref<Text>(count);
         view.updateDelay = Logic::GameField::Exit::FLY_SECONDS;
         panel.sweetsCountViews.emplace_back(view);
