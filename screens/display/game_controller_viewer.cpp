@@ -39,6 +39,7 @@ void GameControllerViewer::Show(LevelController* controller) {
             label->SetText(fmt::format("lvl {0}", profile->CurrentLevelIndex()));
         }
     }
+    counted.clear();
     KeepWhileShown(controller->DoneStep.Connect(Delegate<void()>(this, &GameControllerViewer::OnStepDo)));
     KeepWhileShown(controller->SweetsChanged.Connect(
         Delegate<void(SlimeColor, int)>(this, &GameControllerViewer::OnSweetsUpdate)));
@@ -63,10 +64,17 @@ void GameControllerViewer::OnStepDo() {
 }
 
 void GameControllerViewer::OnSweetsUpdate(SlimeColor color, int count) {
+    auto last = counted.find(color);
+    bool eaten = last != counted.end() && count < last->second;
+    counted[color] = count;
     for (const auto& ref : sweetsCountersView) {
         if (SweetsCountView* view = ref.Get(); view && view->SlimeColor() == color) {
             view->Show();
-            view->UpdateCount(count);
+            if (eaten) {
+                view->UpdateCount(count);
+            } else {
+                view->SetCount(count);
+            }
             return;
         }
     }

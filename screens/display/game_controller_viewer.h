@@ -5,6 +5,7 @@
 #include "platform/render/text.h"
 #include "screens/display/sweets_panel.h"
 
+#include <map>
 #include <vector>
 
 namespace Oozeway::View::Gui {
@@ -43,7 +44,10 @@ protected:
     void Update() override;
 
 private:
+    /// Counting shows at once; an eaten sweet's count waits for its flight to the view.
     void OnSweetsUpdate(Logic::Slimes::SlimeColor color, int count);
+
+    std::map<Logic::Slimes::SlimeColor, int> counted;
 };
 
 } // namespace Oozeway::View::Gui

@@ -11,11 +11,14 @@ namespace Oozeway::View::Gui {
 using Logic::Slimes::SlimeColor;
 
 void SweetsCountView::UpdateCount(int count) {
-    Framekit::Extensions::BehaviourExtensions::DelayedCall(*this, updateDelay, [this, count] {
-        if (Platform::Text* text = countText.Get()) {
-            text->SetText(count > 0 ? fmt::format("{0}", count) : std::string());
-        }
-    });
+    Framekit::Extensions::BehaviourExtensions::DelayedCall(*this, updateDelay,
+                                                           [this, count] { SetCount(count); });
+}
+
+void SweetsCountView::SetCount(int count) {
+    if (Platform::Text* text = countText.Get()) {
+        text->SetText(count > 0 ? fmt::format("{0}", count) : std::string());
+    }
 }
 
 void SweetsPanel::Awake() {

@@ -23,6 +23,8 @@ public:
     /// After updateDelay seconds `countText` shows the count, or nothing for 0 or less. The call is lost
     /// when the view is deactivated or destroyed first.
     void UpdateCount(int count);
+    /// Shows the count at once (counting, where nothing flies to the view).
+    void SetCount(int count);
 };
 
 /// The colour counters of a level or of the level start popup, and the exits' flight target while a

@@ -155,6 +155,7 @@ View::Gui::UndoButtonViewer& BuildControls(Transform& display, GameControllerVie
         Platform::Kit::Panel(undoObject.GetTransform(), "FirstTime", At(Anchor::Center, {0, -2}, {136, 136}));
     Image& ring = Platform::Kit::Picture(firstTime.GetTransform(), "UI/ring", Platform::Kit::Fill());
     ring.GameObject().AddComponent<View::Gui::Pulse>();
+    firstTime.GetTransform().SetAsFirstSibling(); // behind the icon and the count
     firstTime.SetActive(false);
     undo.firstTimeAnimation = Ref<SceneObject>(firstTime);
     Platform::Kit::OnClick(undoButton.button, undo, &View::Gui::UndoButtonViewer::OnButtonClicked);

@@ -1,3 +1,4 @@
+#include "gameplay/elements/exit.h"
 #include "screens/display/not_enough_boosters_window.h"
 #include "tests/screens/level_display_fixture.h"
 
@@ -102,4 +103,24 @@ TEST_F(LevelDisplayTest, ControlsAreThumbSizedAndNothingCoversTheField) {
             EXPECT_GE(r.height, 96);
         }
     }
+}
+
+TEST_F(LevelDisplayTest, AColourCountShowsAtOnceAndDropsWhenTheEatenSweetHasFlownToIt) {
+    Open(1);
+    EXPECT_EQ(TextOf("SweetRed"), "1") << "counted at the start, nothing to wait for";
+    EXPECT_EQ(Visible("SweetBlue"), nullptr) << "the level has no blue";
+    StepRight();
+    bool eaten = false;
+    Platform::ScopedConnection heard =
+        session->Controller().SweetsChanged.Connect(Platform::Delegate<void(OL::Slimes::SlimeColor, int)>(
+            [&](OL::Slimes::SlimeColor, int) { eaten = true; }));
+    Platform::Vector2 from = Oozeway::Play::LevelScene::CellCentre(6, 4);
+    host->TouchDown(0, from);
+    host->RunFrame();
+    host->TouchUp(0, from + Platform::Vector2{0, -60});
+    ASSERT_TRUE(host->RunUntil([&] { return eaten; }, 120));
+    host->RunSeconds(OL::GameField::Exit::FLY_SECONDS - 0.1);
+    EXPECT_EQ(TextOf("SweetRed"), "1") << "the sweet is still on its way";
+    host->RunSeconds(0.2);
+    EXPECT_EQ(TextOf("SweetRed"), "") << "landed";
 }
