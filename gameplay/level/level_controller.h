@@ -162,7 +162,7 @@ private:
     float SecondsSinceStart() const;
     std::function<void()> Guarded(std::function<void(LevelController&)> action);
     void SubscribeSwipes();
-    void UnsubscribeSwipes();
+    void Watch(Slimes::ISlime& slime);
     void ShowInputBlocker(bool shown);
 
     ::Logic::LevelGeneration::FieldData levelData;
@@ -176,12 +176,10 @@ private:
     Platform::Ref<GameField::IPlaceable> destroyebleObstacle;
     GameField::ICell* destroyebleObstacleCell = nullptr;
     std::vector<Platform::Ref<GameField::IPlaceable>> destroyableObstacles;
-    std::vector<Platform::Ref<GameField::IPlaceable>> destroyedSubscriptions;
     int slimesToEscapeCount = 0;
     Platform::Disposable delayedCall;
     bool paused = false;
-    std::weak_ptr<::Logic::SwipeManager> swipeManager;
-    bool swipesSubscribed = false;
+    Platform::ScopedConnection swipes;
     Platform::Ref<StarRating::StarController> starController;
 
     std::unique_ptr<Steps::StepCounter> stepCounter;
@@ -189,7 +187,11 @@ private:
     Korvane::Timers::Timer timer;
     float timeLeft = 0;
     int undoCounter = 0;
-    bool timerSubscribed = false;
+    Platform::ScopedConnection timerFinished;
+    std::vector<Platform::ScopedConnection> slimeConnections;
+    std::vector<Platform::ScopedConnection> cellConnections;
+    std::vector<std::pair<Platform::Ref<GameField::IPlaceable>, Platform::ScopedConnection>>
+        destroyedConnections;
 
     bool won = false;
     std::optional<View::Gui::LoseReason> lost;

@@ -51,7 +51,7 @@ void Slime::Start() {
 
 void Slime::OnDisable() {
     delayedCall.Dispose();
-    UnsubscribeAnimation();
+    animationCompleted.Disconnect();
 }
 
 Platform::SkeletonAnimation* Slime::Animation() const {
@@ -70,17 +70,10 @@ void Slime::SetFigureScale(const Vector3& scale) {
 }
 
 void Slime::SubscribeAnimation() {
-    if (Platform::SkeletonAnimation* animation = Animation(); animation && !animationSubscribed) {
-        animation->Complete += Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete);
-        animationSubscribed = true;
+    if (Platform::SkeletonAnimation* animation = Animation(); animation && !animationCompleted.Connected()) {
+        animationCompleted = animation->Complete.Connect(
+            Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete));
     }
-}
-
-void Slime::UnsubscribeAnimation() {
-    if (Platform::SkeletonAnimation* animation = Animation(); animation && animationSubscribed) {
-        animation->Complete -= Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete);
-    }
-    animationSubscribed = false;
 }
 
 void Slime::ToState(States state, bool loop) {
@@ -102,17 +95,10 @@ void Slime::OnAnimationComplete(const Platform::TrackEntry&) {
 }
 
 void Slime::SubscribeTrigger() {
-    if (auto* relay = trigger.Get(); relay && !triggerSubscribed) {
-        relay->TriggerEnter += Delegate<void(SceneObject&)>(this, &Slime::OnSomethingEnter);
-        triggerSubscribed = true;
+    if (auto* relay = trigger.Get(); relay && !somethingEntered.Connected()) {
+        somethingEntered =
+            relay->TriggerEnter.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnSomethingEnter));
     }
-}
-
-void Slime::UnsubscribeTrigger() {
-    if (auto* relay = trigger.Get(); relay && triggerSubscribed) {
-        relay->TriggerEnter -= Delegate<void(SceneObject&)>(this, &Slime::OnSomethingEnter);
-    }
-    triggerSubscribed = false;
 }
 
 void Slime::OnSomethingEnter(SceneObject& other) {
@@ -142,7 +128,7 @@ void Slime::Move(Vector2 moveDirection) {
 }
 
 void Slime::StopMove() {
-    UnsubscribeTrigger();
+    somethingEntered.Disconnect();
     StopMoveRoutine();
     isMoving = false;
 }
@@ -186,7 +172,7 @@ Platform::Routine Slime::MoveRoutine(Vector2 moveDirection, std::uint64_t genera
         co_await Platform::WaitForFixedUpdate{};
         SetFigureScale(originalScale);
     }
-    UnsubscribeTrigger();
+    somethingEntered.Disconnect();
     co_await Platform::WaitForNextFrame{};
     co_await Platform::WaitForEndOfFrame{};
     moveFinished(GetTransform().Position(), moveDirection, *this);
@@ -226,7 +212,7 @@ void Slime::Die() {
     died(View::Gui::LoseReason::DieOnSpikes);
     SetFigureScale(originalScale);
     StopMove();
-    UnsubscribeAnimation();
+    animationCompleted.Disconnect();
     GameSounds::StopIfPlaying(GameSound::FallingSound);
     GameSounds::Stop(GameSound::MainMusic);
     GameSounds::PlayUnlessPlaying(GameSound::Die);
@@ -234,7 +220,7 @@ void Slime::Die() {
 
 void Slime::Exit() {
     StopMoveRoutine();
-    UnsubscribeTrigger();
+    somethingEntered.Disconnect();
     SetFigureScale(originalScale);
     if (IThoughtBubble* bubble = ThoughtBubble()) {
         bubble->Hide();
@@ -253,7 +239,7 @@ void Slime::ShowThinks() {
 
 void Slime::ShowEat() {
     Framekit::Extensions::BehaviourExtensions::DelayedCall(*this, 1.5f, [this] {
-        UnsubscribeAnimation();
+        animationCompleted.Disconnect();
         GetTransform().SetLocalScale({1, 1, 1});
         if (Platform::Collider2D* collider = slimeCollider.Get()) {
             collider->SetEnabled(true);
@@ -263,8 +249,8 @@ void Slime::ShowEat() {
 }
 
 void Slime::OnSlimeDie() {
-    UnsubscribeTrigger();
-    UnsubscribeAnimation();
+    somethingEntered.Disconnect();
+    animationCompleted.Disconnect();
     delayedCall.Dispose();
     ToState(States::sad_loop, true);
 }

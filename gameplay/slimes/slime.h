@@ -92,11 +92,9 @@ private:
     void StartMoveRoutine(Platform::Vector2 moveDirection);
     void StopMoveRoutine();
     void SubscribeTrigger();
-    void UnsubscribeTrigger();
     void ToState(States state, bool loop);
     void OnAnimationComplete(const Platform::TrackEntry& entry);
     void SubscribeAnimation();
-    void UnsubscribeAnimation();
     void SetFigureScale(const Platform::Vector3& scale);
     Platform::SkeletonAnimation* Animation() const;
     IThoughtBubble* ThoughtBubble() const;
@@ -109,8 +107,9 @@ private:
     bool isMoving = false;
     bool isInited = false;
     bool isPausedOnMove = false;
-    bool triggerSubscribed = false;
-    bool animationSubscribed = false;
+    // The trigger relay's enters while a move runs; the figure's animation completions while idle-cycling.
+    Platform::ScopedConnection somethingEntered;
+    Platform::ScopedConnection animationCompleted;
     Platform::Disposable delayedCall;
     Platform::Disposable blockReverseMoce;
     float moveTimer = 0;
