@@ -178,14 +178,16 @@ std::vector<ISlime*> LevelController::Slimes() const {
     return all;
 }
 
+bool LevelController::AnySlimeMoving() const {
+    return std::any_of(slimes.begin(), slimes.end(), [](const auto& slime) {
+        ISlime* s = slime.Get();
+        return s && s->IsMoving();
+    });
+}
+
 void LevelController::OnSwiped(Vector2 startPoint, Vector2 direction) {
-    if (paused) {
+    if (paused || hintsShown || AnySlimeMoving()) {
         return;
-    }
-    for (const auto& slime : slimes) {
-        if (ISlime* s = slime.Get(); s && s->IsMoving()) {
-            return;
-        }
     }
     std::vector<ISlime*> candidates;
     for (const auto& slime : slimes) {
@@ -211,6 +213,10 @@ void LevelController::OnSlimeMoveStart(Vector3 position) {
     }
     ShowInputBlocker(true);
     previousCell = &field->GetCell(position.XY());
+    if (!reversing) {
+        swipeStartCell = previousCell;
+        reversed = false;
+    }
     destroyebleObstacle = nullptr;
     destroyebleObstacleCell = nullptr;
 }
@@ -220,22 +226,31 @@ void LevelController::OnSlimeMoveFinished(Vector3 position, Vector2, IPlaceable&
         return;
     }
     ShowInputBlocker(false);
-    ICell& curCell = field->GetCell(position.XY());
+    ICell* restCell = &field->GetCell(position.XY());
     auto* slime = dynamic_cast<ISlime*>(&placeable);
     if (!slime) {
         return;
     }
     if (slime->Color() == SlimeColor::Destroyer) {
         slime->Die();
-        curCell.Clear();
-    } else if (curCell.IsBusy()) {
+        restCell->Clear();
+    } else if (restCell->IsBusy() && !reversed) {
+        reversed = true;
+        reversing = true;
         slime->ReversMove();
+        reversing = false;
     } else {
-        curCell.Place(&placeable);
+        // Sent back once already and stopped on a busy cell again: another reversal could bounce it
+        // between the two for ever, so it goes back to where the swipe began, which it left empty.
+        if (restCell->IsBusy() && swipeStartCell) {
+            restCell = swipeStartCell;
+        }
+        restCell->Place(&placeable);
     }
-    // Read only now: a reversal's MoveStart has already moved previousCell to this cell.
-    if (previousCell && previousCell != &curCell) {
-        StepPopOnStack(previousCell, &curCell, &placeable, destroyebleObstacle.Get(),
+    // Read only now: a reversal's MoveStart has already moved previousCell to this cell. Undo takes the
+    // slime back to where the swipe began, the one cell on its way known to be free.
+    if (previousCell && previousCell != restCell) {
+        StepPopOnStack(swipeStartCell, restCell, &placeable, destroyebleObstacle.Get(),
                        destroyebleObstacleCell);
     }
 }
@@ -249,7 +264,7 @@ void LevelController::OnSlimeExit(ISlime& slime) {
     Platform::Log::Info(fmt::format("ecounter - {0}", left));
     ShowInputBlocker(false);
     SweetsChanged(slime.Color(), left);
-    StepPopOnStack(previousCell, nullptr, placeable, destroyebleObstacle.Get(), destroyebleObstacleCell);
+    StepPopOnStack(swipeStartCell, nullptr, placeable, destroyebleObstacle.Get(), destroyebleObstacleCell);
     if (left <= 0) {
         slime.ShowEat();
         releasedSlimes.push_back(slime.Color());
@@ -299,7 +314,15 @@ std::vector<IPlaceable*> LevelController::DestroyableObstacles() const {
 }
 
 void LevelController::Pause(bool pause) {
+    // A second pause would store the stopped clock's 0 and a second resume would give back time spent.
+    if (pause == paused) {
+        return;
+    }
     paused = pause;
+    // An ended level's clock stays stopped, and the time a loss saved for a bought continue stays.
+    if (won || lost) {
+        return;
+    }
     if (pause) {
         timeLeft = timer.TimeLeft();
         timer.Stop();
@@ -328,7 +351,8 @@ void LevelController::OnStepsChanged(int steps) {
 }
 
 void LevelController::UndoStep() {
-    if (stepsStack.empty()) {
+    // An ended level, a slime on its way, or slimes on hinted cells: undo would move what it must not.
+    if (stepsStack.empty() || won || lost || hintsShown || AnySlimeMoving()) {
         return;
     }
     Steps::SlimeStep step = std::move(stepsStack.back());
@@ -340,6 +364,10 @@ void LevelController::UndoStep() {
         slime->SetVisible(true);
     }
     step.Undo();
+    // What undo brought back stands on the field again; the hints must not take it away.
+    if (IPlaceable* restored = step.DestroyedObject()) {
+        std::erase(destroyableObstacles, Helpers::InterfaceRef(restored));
+    }
     stepCounter->SetSteps(stepCounter->Steps() - 1);
     ++undoCounter;
     // The booster-use analytics event ("BoosterUse", BoosterType "Undo") joins here with the analytics layer.
@@ -368,7 +396,10 @@ float LevelController::SecondsSinceStart() const {
 }
 
 void LevelController::OnLose(LoseReason loseReason) {
-    timeLeft = timer.TimeLeft();
+    // A paused clock is stopped already and its time saved; reading it now would save 0.
+    if (!paused) {
+        timeLeft = timer.TimeLeft();
+    }
     timer.Stop();
     swipes.Disconnect();
     delayedCall.Dispose();

@@ -49,9 +49,33 @@ void Slime::Start() {
     ToState(States::wait, false);
 }
 
+void Slime::OnEnable() {
+    if (auto* relay = trigger.Get()) {
+        contactBegins =
+            relay->TriggerEnter.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnContactBegins));
+        contactEnds = relay->TriggerExit.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnContactEnds));
+    }
+}
+
 void Slime::OnDisable() {
     delayedCall.Dispose();
     animationCompleted.Disconnect();
+    contactBegins.Disconnect();
+    contactEnds.Disconnect();
+    touching.clear();
+}
+
+void Slime::OnContactBegins(SceneObject& other) {
+    if (other.Layer() == OBSTACLE_LAYER) {
+        touching.emplace_back(other);
+    }
+}
+
+void Slime::OnContactEnds(SceneObject& other) {
+    auto found = std::find(touching.begin(), touching.end(), Platform::Ref<SceneObject>(other));
+    if (found != touching.end()) {
+        touching.erase(found);
+    }
 }
 
 Platform::SkeletonAnimation* Slime::Animation() const {
@@ -97,7 +121,14 @@ void Slime::OnAnimationComplete(const Platform::TrackEntry&) {
 void Slime::SubscribeTrigger() {
     if (auto* relay = trigger.Get(); relay && !somethingEntered.Connected()) {
         somethingEntered =
-            relay->TriggerEnter.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnSomethingEnter));
+            relay->TriggerEnter.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnTriggerWhileMoving));
+    }
+}
+
+void Slime::OnTriggerWhileMoving(SceneObject& other) {
+    if (std::find(overlappedAtReversal.begin(), overlappedAtReversal.end(),
+                  Platform::Ref<SceneObject>(other)) == overlappedAtReversal.end()) {
+        OnSomethingEnter(other);
     }
 }
 
@@ -123,6 +154,7 @@ void Slime::Move(Vector2 moveDirection) {
     }
     GameSounds::PlayUnlessPlaying(GameSound::StopSound);
     isMoving = true;
+    overlappedAtReversal.clear();
     StartMoveRoutine(moveDirection);
     Remove();
 }
@@ -133,10 +165,24 @@ void Slime::StopMove() {
     isMoving = false;
 }
 
+void Slime::Fall() {
+    StopMove();
+    isMoving = true;
+}
+
+bool Slime::TakeTeleportPass() {
+    if (teleportPassed) {
+        return false;
+    }
+    teleportPassed = true;
+    return true;
+}
+
 Platform::Routine Slime::MoveRoutine(Vector2 moveDirection, std::uint64_t generation) {
     direction = moveDirection;
     moveStart(GetTransform().Position());
     move = true;
+    teleportPassed = false;
     SubscribeTrigger();
     moveTimer = 0;
     if (direction.y == 0) {
@@ -187,24 +233,16 @@ Platform::Routine Slime::MoveRoutine(Vector2 moveDirection, std::uint64_t genera
 }
 
 void Slime::ReversMove() {
-    bool reverse = !blockReverseMoce;
-    if (reverse) {
-        Platform::Ref<Slime> self(this);
-        blockReverseMoce = GameObject().GetEngine().GetScheduler().Schedule(1.0, [self] {
-            if (Slime* slime = self.Get()) {
-                slime->blockReverseMoce.Dispose();
-                slime->blockReverseMoce = {};
-            }
-        });
-    }
+    overlappedAtReversal = touching;
     StopMove();
-    // Off and on again, so that the physics engine reports the slime's current overlaps afresh.
+    // Off and on again, so that the physics engine reports the slime's current overlaps afresh: the
+    // teleport it stands on takes it again, a breakable wall it leans on counts one more bump.
     if (Platform::Collider2D* collider = slimeCollider.Get()) {
         collider->SetEnabled(false);
         collider->SetEnabled(true);
     }
     isMoving = true;
-    StartMoveRoutine(reverse ? -direction : direction);
+    StartMoveRoutine(-direction);
     Remove();
 }
 
