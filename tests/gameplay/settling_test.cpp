@@ -162,8 +162,8 @@ std::string RandomPicture(std::mt19937& random) {
 
 /// Plays `swipes` random swipes on a fresh copy of the level; a failure names the seed and the swipes.
 void PlayRandomSwipes(const FieldData& level, std::uint32_t seed, int swipes, const std::string& name) {
-    // Three physics steps a frame: fewer frames than the game runs, the same physics.
-    Platform::HeadlessHost host(3 * 0.02);
+    // Five physics steps a frame: a sixth of the frames the game runs, the same physics.
+    Platform::HeadlessHost host(5 * 0.02);
     std::mt19937 random(seed);
     std::string played;
     {
