@@ -1,0 +1,40 @@
+#include "screens/counters/sweets_panel.h"
+
+#include "framework/extensions/behaviour_extensions.h"
+
+#include <fmt/format.h>
+
+namespace Oozeway::View::Gui {
+
+void SweetsCountView::UpdateCount(int count) {
+    StopRoutine(pending);
+    pending = Framekit::Extensions::BehaviourExtensions::DelayedCall(*this, updateDelay, [this, count] {
+        if (Platform::Text* text = countText.Get()) {
+            text->SetText(count > 0 ? fmt::format("{0}", count) : std::string());
+        }
+    });
+}
+
+SweetsCountView* SweetsPanel::GetViewer(std::string_view color) const {
+    for (const auto& view : sweetsCountViews) {
+        if (view && Platform::EnumToString(view->SlimeColor()) == color) {
+            return view.Get();
+        }
+    }
+    return nullptr;
+}
+
+SweetsCountView* SweetsPanel::GetViewer(Logic::Slimes::SlimeColor color) const {
+    for (const auto& view : sweetsCountViews) {
+        if (view && view->SlimeColor() == color) {
+            return view.Get();
+        }
+    }
+    return nullptr;
+}
+
+void SweetsPanel::Awake() {
+    Framekit::Services::Container::AddOrReplace(*this);
+}
+
+} // namespace Oozeway::View::Gui
