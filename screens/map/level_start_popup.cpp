@@ -1,0 +1,228 @@
+#include "screens/map/level_start_popup.h"
+
+#include "framework/analytics/events_controller.h"
+#include "framework/database/runtime_database.h"
+#include "framework/loaders/scenes_loader.h"
+#include "framework/services/container.h"
+#include "framework/view/displayer.h"
+#include "gameplay/outcome/window_data.h"
+#include "gameplay/templates/field_templates.h"
+#include "platform/ui/kit.h"
+#include "progress/logic/player_profile.h"
+#include "progress/logic/services/saver_and_loader.h"
+#include "progress/tables/tutorial_steps_table.h"
+#include "screens/map/window_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fmt/format.h>
+#include <memory>
+#include <optional>
+
+namespace Oozeway::View::Gui {
+namespace {
+
+using Logic::Slimes::SlimeColor;
+
+constexpr std::string_view SEPARATORS = ".?!;:,/\" ";
+constexpr std::array<SlimeColor, 5> ALL_COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
+                                               SlimeColor::Yellow, SlimeColor::Destroyer};
+/// The colours that have exits, in the order the exit templates are registered.
+constexpr std::array<SlimeColor, 4> EXIT_COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
+                                                SlimeColor::Yellow};
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [lower](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+/// The name of an exit template: the last part of its resource path ("Red").
+std::string_view TemplateName(std::string_view path) {
+    auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+/// The first colour (in declaration order) whose name the template name holds, ignoring case.
+std::optional<SlimeColor> ColorOf(std::string_view templateName) {
+    for (SlimeColor color : ALL_COLORS) {
+        if (ContainsIgnoringCase(templateName, Platform::EnumToString(color))) {
+            return color;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<Logic::PlayerProfile> Profile() {
+    using Framekit::Services::Container;
+    return Container::Contains<Logic::PlayerProfile>() ? Container::Get<Logic::PlayerProfile>() : nullptr;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+} // namespace
+
+LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::AudioSource& tapSound) {
+    using namespace Platform::Kit;
+    WindowFrame frame = BuildWindowFrame(parent, ID, {600, 720}, "Map/popup_panel", "");
+    auto& popup = frame.root.AddComponent<LevelStartPopup>();
+    popup.levelLabel = Platform::Ref<Platform::Text>(frame.title);
+    popup.tapSound = Platform::Ref<Platform::AudioSource>(tapSound);
+
+    Platform::SceneObject& starsRow = Panel(frame.panel, "Stars", At(Anchor::Top, {0, 170}, {300, 90}));
+    auto& stars = starsRow.AddComponent<MapStarsViewer>();
+    stars.hideOnCreate = false;
+    for (int i = 0; i < 3; ++i) {
+        Platform::Image& slot = Picture(starsRow.GetTransform(), "Star/star_empty",
+                                        At(Anchor::Center, {-95.0f + 95 * i, 0}, {84, 84}));
+        stars.stars.emplace_back(Picture(slot.GetTransform(), "Star/star", Fill()).GameObject());
+    }
+    popup.starsViewer = Platform::Ref<MapStarsViewer>(stars);
+
+    Label(frame.panel, "Sweets to eat", At(Anchor::Top, {0, 262}, {500, 50}), 32, INK);
+    Platform::SceneObject& sweets = Panel(frame.panel, "Sweets", At(Anchor::Top, {0, 370}, {520, 140}));
+    auto& panel = sweets.AddComponent<SweetsPanel>();
+    for (std::size_t i = 0; i < EXIT_COLORS.size(); ++i) {
+        SlimeColor color = EXIT_COLORS[i];
+        Platform::SceneObject& slot =
+            Identify(Panel(sweets.GetTransform(), "",
+                           At(Anchor::Center, {-195.0f + 130 * static_cast<float>(i), 0}, {120, 140})),
+                     fmt::format("{0}/{1}", ID, Platform::EnumToString(color)));
+        Picture(slot.GetTransform(), "Sweet/" + Lower(Platform::EnumToString(color)),
+                At(Anchor::Top, {0, 45}, {88, 88}));
+        auto& view = slot.AddComponent<SweetsCountView>();
+        view.color = color;
+        view.countText = Platform::Ref<Platform::Text>(
+            Label(slot.GetTransform(), "", At(Anchor::Bottom, {0, -22}, {120, 48}), 40, INK));
+        panel.sweetsCountViews.emplace_back(view);
+    }
+    popup.sweetsPanel = Platform::Ref<SweetsPanel>(panel);
+
+    Platform::Button& play =
+        Button(frame.panel, PLAY_ID, At(Anchor::Bottom, {0, -95}, {300, 110}), "UI/button_green");
+    Label(play.GetTransform(), "Play", Fill(), 50);
+    Platform::Button& close =
+        Button(frame.panel, CLOSE_ID, At(Anchor::TopRight, {-30, 30}, {96, 96}), "UI/button_round");
+    Picture(close.GetTransform(), "Icons/close", At(Anchor::Center, {0, -3}, {52, 52}));
+    OnClick(play, popup, &LevelStartPopup::TapSound);
+    OnClick(close, popup, &LevelStartPopup::TapSound);
+    OnClick(play, popup, &LevelStartPopup::OnPlayButtonClicked);
+    OnClick(close, popup, &LevelStartPopup::Close);
+    return popup;
+}
+
+int LevelStartPopup::CountColorWords(std::string_view levelText, std::string_view colorName) {
+    int count = 0;
+    std::size_t start = 0;
+    while (start <= levelText.size()) {
+        std::size_t end = levelText.find_first_of(SEPARATORS, start);
+        if (end == std::string_view::npos) {
+            end = levelText.size();
+        }
+        if (levelText.substr(start, end - start) == colorName && end > start) {
+            ++count;
+        }
+        start = end + 1;
+    }
+    return count;
+}
+
+bool LevelStartPopup::HasTutorialStep(int level) {
+    const auto* table =
+        Korvane::Database::UDB::RuntimeInstance().GetTable<Data::Records::TutorialStepRecord>();
+    if (!table) {
+        return false;
+    }
+    const auto& records = table->Records();
+    return std::any_of(records.begin(), records.end(), [level](const Data::Records::TutorialStepRecord& r) {
+        return r.TargetLevel() == level;
+    });
+}
+
+void LevelStartPopup::Show(LevelStartPopupData* data) {
+    int level = data ? data->LevelIndex : 0;
+    EventsController::SendEvent("Screen_lvl_start", "Level", fmt::format("{0}", level));
+    BaseTargetViewer::Show(data);
+    SweetsPanel* panel = sweetsPanel.Get();
+    if (panel) {
+        for (SlimeColor color : ALL_COLORS) {
+            if (SweetsCountView* view = panel->GetViewer(Platform::EnumToString(color))) {
+                view->Hide();
+            }
+        }
+    }
+    std::string text = Logic::Services::SaverAndLoader::LoadFromData(fmt::format("Level{0}", level));
+    for (SlimeColor exit : EXIT_COLORS) {
+        std::string path = Logic::GameField::FieldTemplates::ExitPath(exit);
+        std::optional<SlimeColor> color = ColorOf(TemplateName(path));
+        if (!color || !panel) {
+            continue;
+        }
+        int count = CountColorWords(text, Platform::EnumToString(*color));
+        SweetsCountView* view = panel->GetViewer(*color);
+        if (count > 0 && view) {
+            view->Show();
+            view->UpdateCount(count);
+        }
+    }
+    auto profile = Profile();
+    if (Platform::Text* label = levelLabel.Get(); label && profile) {
+        label->SetText(fmt::format("lvl {0}", level));
+    }
+    if (MapStarsViewer* stars = starsViewer.Get()) {
+        int best = profile ? profile->LevelsManager().GetStarsForLevel(level) : 0;
+        stars->Show(Framekit::View::DisplayTarget(std::make_shared<MapStarsViewerData>(best)));
+    }
+}
+
+void LevelStartPopup::TapSound() {
+    if (Platform::AudioSource* sound = tapSound.Get()) {
+        sound->Play();
+    }
+}
+
+void LevelStartPopup::OnPlayButtonClicked() {
+    LevelStartPopupData* data = Target();
+    auto profile = Profile();
+    if (!data || data->LevelIndex == 0 || !profile) {
+        return;
+    }
+    if (profile->EnergyAmount() <= 0) {
+        Platform::Ref<LevelStartPopup> self(*this);
+        Framekit::View::Displayer::Instance().Display(
+            Framekit::View::DisplayTarget(std::make_shared<Gui::NotEnoughEnergyWindowData>([self] {
+                if (LevelStartPopup* popup = self.Get()) {
+                    popup->OnLevelReady();
+                }
+            })));
+        return;
+    }
+    EventsController::SendEvent("Play_lvl_button", "PressButton", fmt::format("{0}", data->LevelIndex));
+    OnLevelReady();
+}
+
+void LevelStartPopup::Close() {
+    int level = Target() ? Target()->LevelIndex : 0;
+    EventsController::SendEvent("Close_lvl_button", "Level", fmt::format("{0}", level));
+    Hide();
+}
+
+void LevelStartPopup::OnLevelReady() {
+    LevelStartPopupData* data = Target();
+    auto profile = Profile();
+    if (!data || data->LevelIndex == 0 || !profile) {
+        return;
+    }
+    profile->SaveProfile();
+    profile->SetCurrentLevelIndex(data->LevelIndex);
+    Services::ScenesLoader::LoadScene(HasTutorialStep(data->LevelIndex) ? TUTORIAL_SCENE : LEVEL_SCENE, true);
+}
+
+} // namespace Oozeway::View::Gui
