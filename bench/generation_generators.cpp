@@ -1,9 +1,7 @@
 #include "generation/base_level_generator.h"
-#include "generation/several_slimes_level_generator.h"
-#include "generation/several_slimes_teleport_level_gen.h"
+#include "generation/collision_level_gen.h"
+#include "generation/several_slimes_gen.h"
 #include "generation/short_path_manager.h"
-#include "generation/slimes_collision_level_generator.h"
-#include "generation/slimes_collision_teleport_level_gen.h"
 #include "generation/teleport_level_generator.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -14,20 +12,20 @@
 #include <vector>
 
 using namespace Oozeway::Logic::LevelGenerator;
-using Platform::Random;
+using Platform::RandomSource;
 
 namespace {
 
-using Factory = std::function<std::unique_ptr<BaseLevelGenerator>()>;
+using Factory = std::function<std::unique_ptr<BaseLevelGenerator>(RandomSource&)>;
 
 // Time per accepted level: every iteration builds a new generator and runs CreateField, as a level scene
 // does. The log texts are still formatted (a sink swallows them) because the game pays for them too.
 void RunGenerator(benchmark::State& state, const Factory& make) {
     const int sink = Platform::Log::AddSink([](const Platform::LogEntry&) {});
-    Random::InitState(1);
+    RandomSource random(1);
     std::int64_t fieldAttempts = 0;
     for (auto _ : state) {
-        auto generator = make();
+        auto generator = make(random);
         benchmark::DoNotOptimize(&generator->CreateField());
         fieldAttempts += generator->FieldAttempts();
     }
@@ -37,40 +35,38 @@ void RunGenerator(benchmark::State& state, const Factory& make) {
 }
 
 // The generated-level scene: slimes random(3, 5), steps random(15, 26), traps and obstacles random(5, 10).
-std::unique_ptr<BaseLevelGenerator> SceneSeveralSlimes() {
-    const int slimes = Random::Range(3, 5);
-    const int steps = Random::Range(15, 26);
-    const int traps = Random::Range(5, 10);
-    const int obstacles = Random::Range(5, 10);
-    return std::make_unique<SeveralSlimesLevelGenerator>(slimes, steps, traps, obstacles);
-}
-std::unique_ptr<BaseLevelGenerator> SceneSeveralSlimesTeleport() {
-    const int slimes = Random::Range(3, 5);
-    const int steps = Random::Range(15, 26);
-    const int traps = Random::Range(5, 10);
-    const int obstacles = Random::Range(5, 10);
-    return std::make_unique<SeveralSlimesTeleportLevelGen>(slimes, steps, traps, obstacles);
+template <class Generator>
+std::unique_ptr<BaseLevelGenerator> GameScene(RandomSource& random) {
+    const int slimes = random.Range(3, 5);
+    const int steps = random.Range(15, 26);
+    const int traps = random.Range(5, 10);
+    const int obstacles = random.Range(5, 10);
+    return std::make_unique<Generator>(random, slimes, steps, traps, obstacles);
 }
 
 // The test scene's switches: n = random(2, 5) slimes of 5 moves each, 2 traps, 3 obstacles; the single-slime
 // kinds draw 5 to 9 moves (5 to 7 with teleports).
 template <class Generator>
-std::unique_ptr<BaseLevelGenerator> TestSceneSeveral() {
-    const int n = Random::Range(2, 5);
-    return std::make_unique<Generator>(n, 5 * n, 2, 3);
+std::unique_ptr<BaseLevelGenerator> TestSceneSeveral(RandomSource& random) {
+    const int n = random.Range(2, 5);
+    return std::make_unique<Generator>(random, n, 5 * n, 2, 3);
 }
 
 void BM_BaseLevelGenerator_TestScene(benchmark::State& state) {
-    RunGenerator(state, [] { return std::make_unique<BaseLevelGenerator>(Random::Range(5, 10), 2, 3); });
+    RunGenerator(state, [](RandomSource& random) {
+        return std::make_unique<BaseLevelGenerator>(random, random.Range(5, 10), 2, 3);
+    });
 }
 void BM_TeleportLevelGenerator_TestScene(benchmark::State& state) {
-    RunGenerator(state, [] { return std::make_unique<TeleportLevelGenerator>(Random::Range(5, 8), 2, 3); });
+    RunGenerator(state, [](RandomSource& random) {
+        return std::make_unique<TeleportLevelGenerator>(random, random.Range(5, 8), 2, 3);
+    });
 }
 void BM_SeveralSlimesLevelGenerator_GameScene(benchmark::State& state) {
-    RunGenerator(state, SceneSeveralSlimes);
+    RunGenerator(state, GameScene<SeveralSlimesLevelGenerator>);
 }
 void BM_SeveralSlimesTeleportLevelGen_GameScene(benchmark::State& state) {
-    RunGenerator(state, SceneSeveralSlimesTeleport);
+    RunGenerator(state, GameScene<SeveralSlimesTeleportLevelGen>);
 }
 void BM_SeveralSlimesLevelGenerator_TestScene(benchmark::State& state) {
     RunGenerator(state, TestSceneSeveral<SeveralSlimesLevelGenerator>);
@@ -88,10 +84,10 @@ void BM_SlimesCollisionTeleportLevelGen_TestScene(benchmark::State& state) {
 // The target: 100 accepted BaseLevelGenerator(9, 2, 3) levels in under 1 s on one core.
 void BM_BaseLevelGenerator_9_2_3_Hundred(benchmark::State& state) {
     const int sink = Platform::Log::AddSink([](const Platform::LogEntry&) {});
-    Random::InitState(1);
+    RandomSource random(1);
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
-            BaseLevelGenerator generator(9, 2, 3);
+            BaseLevelGenerator generator(random, 9, 2, 3);
             benchmark::DoNotOptimize(&generator.CreateField());
         }
     }
@@ -101,10 +97,10 @@ void BM_BaseLevelGenerator_9_2_3_Hundred(benchmark::State& state) {
 // The path tree alone: CreateLevel(9) from the start of accepted 9-move levels (64 of them, in turn).
 void BM_ShortPathManager_CreateLevel9_AcceptedLevels(benchmark::State& state) {
     const int sink = Platform::Log::AddSink([](const Platform::LogEntry&) {});
-    Random::InitState(1);
+    RandomSource random(1);
     std::vector<std::unique_ptr<BaseLevelGenerator>> levels;
     for (int i = 0; i < 64; ++i) {
-        levels.push_back(std::make_unique<BaseLevelGenerator>(9, 2, 3));
+        levels.push_back(std::make_unique<BaseLevelGenerator>(random, 9, 2, 3));
         levels.back()->CreateField();
     }
     Platform::Log::RemoveSink(sink);
@@ -121,7 +117,8 @@ void BM_ShortPathManager_CreateLevel9_AcceptedLevels(benchmark::State& state) {
 
 // The same on an open grid (a lone start in the middle), where nearly every move sequence exists.
 void BM_ShortPathManager_CreateLevel9_OpenGrid(benchmark::State& state) {
-    BaseLevelGenerator open(9, 0, 0);
+    RandomSource random(1);
+    BaseLevelGenerator open(random, 9, 0, 0);
     std::size_t nodes = 0;
     for (auto _ : state) {
         ShortPathManager tree(open, {3, 4});

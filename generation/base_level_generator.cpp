@@ -1,7 +1,5 @@
 #include "generation/base_level_generator.h"
 
-#include "platform/core/log.h"
-
 #include <algorithm>
 #include <string>
 
@@ -9,9 +7,9 @@ namespace Oozeway::Logic::LevelGenerator {
 
 using Helpers::IntVector2;
 
-BaseLevelGenerator::BaseLevelGenerator(std::int32_t steps, std::int32_t trapsCount,
-                                       std::int32_t randomObstaclesCount)
-    : steps(steps), trapsCount(trapsCount),
+BaseLevelGenerator::BaseLevelGenerator(Platform::RandomSource& random, std::int32_t steps,
+                                       std::int32_t trapsCount, std::int32_t randomObstaclesCount)
+    : random(random), steps(steps), trapsCount(trapsCount),
       randomObstaclesCount(randomObstaclesCount), directions{IntVector2(1, 0), IntVector2(0, -1),
                                                              IntVector2(-1, 0), IntVector2(0, 1)},
       path(std::make_shared<SlimePath>()) {
@@ -25,6 +23,8 @@ const LogicGrid& BaseLevelGenerator::CreateField() {
     while (true) {
         ++fieldAttempts;
         CreatePath();
+        // Only this class consults a path tree, so only it plants one, at the start of the path laid.
+        shortPathManager = std::make_unique<LevelGenerator::ShortPathManager>(*this, path->front());
         Platform::Log::Info("Create path attempts: " + std::to_string(createPathAttempts));
         SetStartExitCells();
         SetExitCellDirection();
@@ -48,7 +48,7 @@ const LogicGrid& BaseLevelGenerator::CreateField() {
         }
         ClearField();
     }
-    SetPathColor(static_cast<Slimes::SlimeColor>(Platform::Random::Range(0, 4)));
+    SetPathColor(static_cast<Slimes::SlimeColor>(random.Range(0, 4)));
     return field;
 }
 
@@ -112,47 +112,65 @@ void BaseLevelGenerator::CreatePath() {
     pathGivenUp = false;
     while (true) {
         path->clear();
-        const IntVector2 start = GetRandomFreeCellPosition();
-        path->push_back(start);
-        shortPathManager = std::make_unique<LevelGenerator::ShortPathManager>(*this, start);
-        std::vector<IntVector2> placedObstacles;
-        if (steps <= 0) {
-            return;
-        }
+        attemptObstacles.clear();
+        BeginPathAttempt();
+        path->push_back(GetRandomFreeCellPosition());
         bool completed = true;
         for (std::int32_t move = 0; move < steps && completed; ++move) {
-            const IntVector2 current = path->back();
-            auto candidates = MoveCandidates();
-            bool stopped = false;
-            while (!stopped && !candidates.empty()) {
-                const IntVector2 direction = TakeRandom(candidates);
-                const IntVector2 far = GetExtremelyCellPosition(current, direction);
-                if (far == current) {
-                    continue;
-                }
-                for (IntVector2 stop : GetRandomOrderPositionsInRange(current, far)) {
-                    const IntVector2 beyond = stop + direction;
-                    if (!CheckIntersectWithPath(stop) && !CheckIntersectWithPath(beyond)) {
-                        PlaceObstacleBehind(beyond, move, placedObstacles);
-                        path->push_back(stop);
-                        stopped = true;
-                        break;
-                    }
-                }
-            }
-            completed = stopped;
+            completed = LayMove(move);
         }
         if (completed) {
             return;
         }
         if (createPathAttempts >= MAX_CREATE_PATH_ATTEMPTS) {
-            Platform::Log::Warning("The path has not created");
+            Platform::Log::Write(PathGivenUpLevel(), "The path has not created");
             pathGivenUp = true;
             return;
         }
         ++createPathAttempts;
-        ClearCells(placedObstacles);
+        DiscardPathAttempt();
     }
+}
+
+bool BaseLevelGenerator::LayMove(std::int32_t move) {
+    const IntVector2 current = path->back();
+    auto candidates = MoveCandidates();
+    while (!candidates.empty()) {
+        MoveTry attempt;
+        attempt.move = move;
+        attempt.current = current;
+        attempt.direction = TakeRandom(candidates);
+        attempt.far = GetExtremelyCellPosition(current, attempt.direction);
+        if (attempt.far == current || !FindStops(attempt)) {
+            continue;
+        }
+        for (IntVector2 stop : attempt.stops) {
+            if (TakeStop(attempt, stop)) {
+                path->push_back(stop);
+                return true;
+            }
+        }
+        NoStopTaken(attempt);
+    }
+    return false;
+}
+
+bool BaseLevelGenerator::FindStops(MoveTry& attempt) {
+    attempt.stops = GetRandomOrderPositionsInRange(attempt.current, attempt.far);
+    return true;
+}
+
+bool BaseLevelGenerator::TakeStop(const MoveTry& attempt, IntVector2 stop) {
+    const IntVector2 beyond = stop + attempt.direction;
+    if (CheckIntersectWithPath(stop) || CheckIntersectWithPath(beyond)) {
+        return false;
+    }
+    PlaceObstacleBehind(beyond, attempt.move);
+    return true;
+}
+
+void BaseLevelGenerator::DiscardPathAttempt() {
+    ClearCells(attemptObstacles);
 }
 
 bool BaseLevelGenerator::CheckIntersectWithPath(IntVector2 position) {
@@ -169,7 +187,7 @@ std::vector<IntVector2> BaseLevelGenerator::GetRandomOrderPositionsInRange(IntVe
     for (std::int32_t k = 1; k <= count; ++k) {
         positions.push_back(first + step * k);
     }
-    ShuffleList(positions);
+    ShuffleList(positions, random);
     return positions;
 }
 
@@ -177,7 +195,7 @@ IntVector2 BaseLevelGenerator::GetRandomFreeCellPosition() {
     return RandomFreeCellWhere([](IntVector2) { return true; });
 }
 
-IntVector2 BaseLevelGenerator::RandomFreeCellWhere(const std::function<bool(IntVector2)>& allowed) const {
+IntVector2 BaseLevelGenerator::RandomFreeCellWhere(const std::function<bool(IntVector2)>& allowed) {
     std::vector<IntVector2> free;
     for (int x = 0; x < DIMENTION_X; ++x) {
         for (int y = 0; y < DIMENTION_Y; ++y) {
@@ -189,7 +207,7 @@ IntVector2 BaseLevelGenerator::RandomFreeCellWhere(const std::function<bool(IntV
     if (free.empty()) {
         return {-1, -1};
     }
-    return free[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(free.size())))];
+    return free[static_cast<std::size_t>(random.Range(0, static_cast<int>(free.size())))];
 }
 
 IntVector2 BaseLevelGenerator::GetExtremelyCellPosition(IntVector2 position, IntVector2 direction) {
@@ -261,7 +279,7 @@ void BaseLevelGenerator::CreateRandomElements(CellType type, std::int32_t count)
         }
     }
     // Shuffling positions draws exactly as shuffling the cells would, and keeps their squares at hand.
-    ShuffleList(positions);
+    ShuffleList(positions, random);
     std::int32_t turned = 0;
     for (IntVector2 position : positions) {
         if (turned >= count) {
@@ -287,7 +305,7 @@ void BaseLevelGenerator::RemoveDirections(std::vector<IntVector2>& candidates) c
 }
 
 IntVector2 BaseLevelGenerator::TakeRandom(std::vector<IntVector2>& list) {
-    const auto index = static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(list.size())));
+    const auto index = static_cast<std::size_t>(random.Range(0, static_cast<int>(list.size())));
     const IntVector2 taken = list[index];
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     return taken;
@@ -299,11 +317,10 @@ std::vector<IntVector2> BaseLevelGenerator::MoveCandidates() const {
     return candidates;
 }
 
-void BaseLevelGenerator::PlaceObstacleBehind(IntVector2 beyond, std::int32_t move,
-                                             std::vector<IntVector2>& placedObstacles) {
+void BaseLevelGenerator::PlaceObstacleBehind(IntVector2 beyond, std::int32_t move) {
     if (IsInside(beyond) && move < steps - 1 && field[beyond.x][beyond.y]->CellType() != CellType::Obstacle) {
         field[beyond.x][beyond.y]->SetCellType(CellType::Obstacle);
-        placedObstacles.push_back(beyond);
+        attemptObstacles.push_back(beyond);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/field/field_size.h"
 #include "gameplay/helpers/int_vector2.h"
 #include "generation/logic_cell.h"
 
@@ -10,9 +11,9 @@
 
 namespace Oozeway::Logic::LevelGenerator {
 
-/// Width and height of every logic grid.
-inline constexpr std::int32_t DIMENTION_X = 8;
-inline constexpr std::int32_t DIMENTION_Y = 9;
+/// Width and height of every logic grid: the field's.
+using GameField::DIMENTION_X;
+using GameField::DIMENTION_Y;
 
 /// The logic grid, indexed [x][y]; every element always holds a cell. Shared ownership lets a caller keep a
 /// cell it read even after the generator replaced it.

@@ -8,81 +8,41 @@ namespace Oozeway::Logic::LevelGenerator {
 
 using Helpers::IntVector2;
 
-TeleportLevelGenerator::TeleportLevelGenerator(std::int32_t steps, std::int32_t trapsCount,
-                                               std::int32_t randomObstaclesCount)
-    : BaseLevelGenerator(steps, trapsCount, randomObstaclesCount) {}
+TeleportLevelGenerator::TeleportLevelGenerator(Platform::RandomSource& random, std::int32_t steps,
+                                               std::int32_t trapsCount, std::int32_t randomObstaclesCount)
+    : BaseLevelGenerator(random, steps, trapsCount, randomObstaclesCount) {}
 
-void TeleportLevelGenerator::CreatePath() {
-    pathGivenUp = false;
-    while (true) {
-        path->clear();
-        teleportsPositions.clear();
-        const IntVector2 start = GetRandomFreeCellPosition();
-        path->push_back(start);
-        shortPathManager = std::make_unique<LevelGenerator::ShortPathManager>(*this, start);
-        std::vector<IntVector2> placedObstacles;
-        if (steps <= 0) {
-            return;
+void TeleportLevelGenerator::BeginPathAttempt() {
+    teleportsPositions.clear();
+}
+
+bool TeleportLevelGenerator::FindStops(MoveTry& attempt) {
+    PassedTeleport through;
+    if (FindPassedTeleport(attempt.far, attempt.direction, through)) {
+        if (through.far != through.partner) {
+            path->push_back(through.entered);
+            path->push_back(through.partner);
+            attempt.stops = GetRandomOrderPositionsInRange(through.partner, through.far);
+            attempt.passedTeleport = true;
         }
-        bool completed = true;
-        for (std::int32_t move = 0; move < steps && completed; ++move) {
-            const IntVector2 current = path->back();
-            auto candidates = MoveCandidates();
-            bool stopped = false;
-            while (!stopped && !candidates.empty()) {
-                const IntVector2 direction = TakeRandom(candidates);
-                const IntVector2 far = GetExtremelyCellPosition(current, direction);
-                if (far == current) {
-                    continue;
-                }
-                std::vector<IntVector2> range;
-                bool passed = false;
-                PassedTeleport through;
-                if (FindPassedTeleport(far, direction, through)) {
-                    if (through.far != through.partner) {
-                        path->push_back(through.entered);
-                        path->push_back(through.partner);
-                        range = GetRandomOrderPositionsInRange(through.partner, through.far);
-                        passed = true;
-                    }
-                } else {
-                    range = GetRandomOrderPositionsInRange(current, far);
-                }
-                if (move == tStep && !CreateTeleport(current, direction, range)) {
-                    continue;
-                }
-                for (IntVector2 stop : range) {
-                    const IntVector2 beyond = stop + direction;
-                    if (!CheckIntersectWithPath(stop) && !CheckIntersectWithPath(beyond)) {
-                        PlaceObstacleBehind(beyond, move, placedObstacles);
-                        path->push_back(stop);
-                        stopped = true;
-                        break;
-                    }
-                }
-                if (!stopped) {
-                    if (move == tStep) {
-                        RemoveTeleportsFromPathAndField();
-                    }
-                    if (passed) {
-                        RemoveTeleportsFromPath();
-                    }
-                }
-            }
-            completed = stopped;
-        }
-        if (completed) {
-            return;
-        }
-        if (createPathAttempts >= MAX_CREATE_PATH_ATTEMPTS) {
-            Platform::Log::Error("The path has not created");
-            pathGivenUp = true;
-            return;
-        }
-        ++createPathAttempts;
-        ClearCells(placedObstacles);
-        ClearCells(teleportsPositions);
+    } else {
+        attempt.stops = GetRandomOrderPositionsInRange(attempt.current, attempt.far);
     }
+    return attempt.move != tStep || CreateTeleport(attempt.current, attempt.direction, attempt.stops);
+}
+
+void TeleportLevelGenerator::NoStopTaken(const MoveTry& attempt) {
+    if (attempt.move == tStep) {
+        RemoveTeleportsFromPathAndField();
+    }
+    if (attempt.passedTeleport) {
+        RemoveTeleportsFromPath();
+    }
+}
+
+void TeleportLevelGenerator::DiscardPathAttempt() {
+    BaseLevelGenerator::DiscardPathAttempt();
+    ClearCells(teleportsPositions);
 }
 
 bool TeleportLevelGenerator::FindPassedTeleport(IntVector2 far, IntVector2 direction,
@@ -177,7 +137,7 @@ std::vector<std::shared_ptr<ILogicCell>> TeleportLevelGenerator::GetRandomOrderF
             }
         }
     }
-    ShuffleList(cells);
+    ShuffleList(cells, random);
     return cells;
 }
 

@@ -17,8 +17,9 @@ namespace Oozeway::Logic::LevelGenerator {
 /// Main thread only.
 class TeleportLevelGenerator : public BaseLevelGenerator {
 public:
-    /// The new pair goes on the fourth move (tStep 3).
-    TeleportLevelGenerator(std::int32_t steps, std::int32_t trapsCount, std::int32_t randomObstaclesCount);
+    /// The new pair goes on the fourth move (tStep 3). `random` as for BaseLevelGenerator.
+    TeleportLevelGenerator(Platform::RandomSource& random, std::int32_t steps, std::int32_t trapsCount,
+                           std::int32_t randomObstaclesCount);
 
     /// Index of the move that creates a new pair; −1 for never.
     std::int32_t TStep() const { return tStep; }
@@ -27,7 +28,16 @@ public:
     const std::vector<Helpers::IntVector2>& TeleportsPositions() const { return teleportsPositions; }
 
 protected:
-    void CreatePath() override;
+    /// Forgets the teleports of the last path attempt.
+    void BeginPathAttempt() override;
+    /// A slide that runs into a pair goes on beyond the partner (written into the path); on move `tStep` a
+    /// new pair is placed on the slide, and the direction is given up when that fails.
+    bool FindStops(MoveTry& attempt) override;
+    /// Takes back the pair this direction created and the pair it passed.
+    void NoStopTaken(const MoveTry& attempt) override;
+    /// Also frees the teleports of the attempt.
+    void DiscardPathAttempt() override;
+    Platform::LogType PathGivenUpLevel() const override { return Platform::LogType::Error; }
 
     /// Places a new linked pair for a slide planned over `randPositions` (shuffled squares of the slide):
     /// the entered teleport on the first square that meets the placement rule, the partner on a random Free

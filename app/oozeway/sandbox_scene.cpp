@@ -1,17 +1,16 @@
 #include "app/oozeway/sandbox_scene.h"
 
+#include "gameplay/field/field_size.h"
 #include "platform/animation/skeleton_animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/render/assets.h"
 #include "platform/render/canvas.h"
-#include "platform/render/image.h"
-#include "platform/render/text.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout_group.h"
-#include "platform/ui/selectable.h"
+#include "platform/ui/kit.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -20,47 +19,31 @@
 namespace Oozeway::App {
 namespace {
 
-using Platform::Canvas;
-using Platform::Color;
-using Platform::Engine;
-using Platform::Image;
+namespace Kit = Platform::Kit;
 using Platform::SceneObject;
-using Platform::Text;
 using Platform::Transform;
-using Platform::Vector2;
+using Platform::Kit::Anchor;
+using Platform::Kit::At;
 
-constexpr float CELL = 80;
+constexpr float CELL = Oozeway::Logic::GameField::CELL_SIZE;
+const Platform::Color INK = Platform::Color::Hex(0x3a2450);
 
-/// A rectangle object under `parent`, anchored at the parent's lower left corner.
-SceneObject& Box(Engine& engine, Transform& parent, const std::string& name, Vector2 centre, Vector2 size) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    Platform::RectLayout layout;
-    layout.anchorMin = layout.anchorMax = {0, 0};
-    layout.anchoredPosition = centre;
-    layout.sizeDelta = size;
-    object.GetTransform().SetLayout(layout);
-    return object;
+/// Cell (x, y) of the board, counted from its lower left corner as the game counts cells.
+Platform::RectLayout CellPlace(float x, float y) {
+    return At(Anchor::BottomLeft, {CELL * x + CELL / 2, -(CELL * y + CELL / 2)}, {CELL, CELL});
 }
 
-Image& Picture(Engine& engine, Transform& parent, const std::string& sprite, Vector2 centre, Vector2 size,
-               Color tint = Color::White()) {
-    return Box(engine, parent, sprite, centre, size).AddComponent<Image>(sprite, tint);
-}
-
-Text& Label(Engine& engine, Transform& parent, const std::string& text, Vector2 centre, Vector2 size,
-            float fontSize, Color color = Color::White()) {
-    return Box(engine, parent, "Text", centre, size).AddComponent<Text>(text, fontSize, color);
-}
-
-/// The field: a board of 8 × 9 cells of 80 units and one element of every kind on it.
-void BuildField(Engine& engine, Transform& canvas) {
-    Picture(engine, canvas, "Background/level", {360, 640}, {720, 1280});
-    SceneObject& grid = Box(engine, canvas, "Grid", {40 + 320, 250 + 360}, {640, 720});
-    Transform& g = grid.GetTransform();
+/// The board: 8 × 9 cells of 80 units and one element of every kind on them.
+void BuildBoard(Transform& canvas) {
+    Transform& board = Kit::Panel(canvas, "Grid",
+                                  At(Anchor::TopLeft, {360, 670},
+                                     {CELL * Oozeway::Logic::GameField::DIMENTION_X,
+                                      CELL * Oozeway::Logic::GameField::DIMENTION_Y}))
+                           .GetTransform();
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 8; ++x) {
-            Picture(engine, g, (x + y) % 2 == 0 ? "Field/cell_dark" : "Field/cell_light",
-                    {CELL * x + 40 - 320 + 320, CELL * y + 40}, {CELL, CELL});
+            Kit::Picture(board, (x + y) % 2 == 0 ? "Field/cell_dark" : "Field/cell_light",
+                         CellPlace(static_cast<float>(x), static_cast<float>(y)));
         }
     }
     struct Item {
@@ -85,44 +68,47 @@ void BuildField(Engine& engine, Transform& canvas) {
         Item{"Obstacle/15", 7, 2},
     };
     for (const Item& item : items) {
-        Picture(engine, g, item.sprite,
-                {CELL * static_cast<float>(item.x) + 40, CELL * static_cast<float>(item.y) + 40},
-                {CELL, CELL});
+        Kit::Picture(board, item.sprite, CellPlace(static_cast<float>(item.x), static_cast<float>(item.y)));
     }
     // The thought bubble of the blue slime, showing the sweet it wants.
-    Picture(engine, g, "Bubble/bubble", {CELL * 5 + 40 + 46, CELL * 4 + 40 + 62}, {84, 84});
-    Picture(engine, g, "Sweet/blue", {CELL * 5 + 40 + 50, CELL * 4 + 40 + 68}, {40, 40});
+    Kit::Picture(board, "Bubble/bubble",
+                 At(Anchor::BottomLeft, {CELL * 5 + 40 + 46, -(CELL * 4 + 40 + 62)}, {84, 84}));
+    Kit::Picture(board, "Sweet/blue",
+                 At(Anchor::BottomLeft, {CELL * 5 + 40 + 50, -(CELL * 4 + 40 + 68)}, {40, 40}));
+}
 
-    // The in-level display around the field.
-    Picture(engine, canvas, "UI/ribbon", {360, 1170}, {480, 110});
-    Label(engine, canvas, "Level 12", {360, 1180}, {400, 80}, 44);
-    Picture(engine, canvas, "UI/counter", {130, 1060}, {200, 64});
-    Picture(engine, canvas, "Icons/steps", {60, 1060}, {48, 48});
-    Label(engine, canvas, "18", {150, 1060}, {120, 64}, 38);
-    Picture(engine, canvas, "UI/counter", {360, 1060}, {200, 64});
+/// The in-level display around the board: level, steps, stars, coins, pause, sweets and boosters.
+void BuildDisplay(Transform& canvas) {
+    Kit::Picture(canvas, "UI/ribbon", At(Anchor::Top, {0, 110}, {480, 110}));
+    Kit::Label(canvas, "Level 12", At(Anchor::Top, {0, 100}, {400, 80}), 44);
+    Kit::Picture(canvas, "UI/counter", At(Anchor::TopLeft, {130, 220}, {200, 64}));
+    Kit::Picture(canvas, "Icons/steps", At(Anchor::TopLeft, {60, 220}, {48, 48}));
+    Kit::Label(canvas, "18", At(Anchor::TopLeft, {150, 220}, {120, 64}), 38);
+    Kit::Picture(canvas, "UI/counter", At(Anchor::TopLeft, {360, 220}, {200, 64}));
     for (int i = 0; i < 3; ++i) {
-        Picture(engine, canvas, i < 2 ? "Star/star" : "Star/star_empty", {300.0f + 60 * i, 1062}, {52, 52});
+        Kit::Picture(canvas, i < 2 ? "Star/star" : "Star/star_empty",
+                     At(Anchor::TopLeft, {300.0f + 60 * i, 218}, {52, 52}));
     }
-    Picture(engine, canvas, "UI/counter", {590, 1060}, {200, 64});
-    Picture(engine, canvas, "Icons/coin", {520, 1060}, {50, 50});
-    Label(engine, canvas, "1250", {610, 1060}, {140, 64}, 34);
-    Picture(engine, canvas, "UI/button_round", {650, 1170}, {84, 84});
-    Picture(engine, canvas, "Icons/pause", {650, 1174}, {44, 44});
+    Kit::Picture(canvas, "UI/counter", At(Anchor::TopLeft, {590, 220}, {200, 64}));
+    Kit::Picture(canvas, "Icons/coin", At(Anchor::TopLeft, {520, 220}, {50, 50}));
+    Kit::Label(canvas, "1250", At(Anchor::TopLeft, {610, 220}, {140, 64}), 34);
+    Kit::Picture(canvas, "UI/button_round", At(Anchor::TopLeft, {650, 110}, {84, 84}));
+    Kit::Picture(canvas, "Icons/pause", At(Anchor::TopLeft, {650, 106}, {44, 44}));
     const std::array<std::pair<const char*, const char*>, 4> sweets{
         {{"Sweet/red", "0/1"}, {"Sweet/green", "1/1"}, {"Sweet/blue", "0/1"}, {"Sweet/yellow", "0/1"}}};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < sweets.size(); ++i) {
         float x = 130.0f + 153.0f * static_cast<float>(i);
-        Picture(engine, canvas, sweets[static_cast<std::size_t>(i)].first, {x - 30, 160}, {56, 56});
-        Label(engine, canvas, sweets[static_cast<std::size_t>(i)].second, {x + 30, 160}, {80, 56}, 30);
+        Kit::Picture(canvas, sweets[i].first, At(Anchor::TopLeft, {x - 30, 1120}, {56, 56}));
+        Kit::Label(canvas, sweets[i].second, At(Anchor::TopLeft, {x + 30, 1120}, {80, 56}), 30);
     }
     const std::array<std::pair<const char*, const char*>, 3> boosters{
         {{"Icons/Undo", "3"}, {"Icons/Hints-C", "5"}, {"Icons/white-slime128\u0445128", "1"}}};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < boosters.size(); ++i) {
         float x = 180.0f + 180.0f * static_cast<float>(i);
-        Picture(engine, canvas, "UI/button_round", {x, 70}, {100, 100});
-        Picture(engine, canvas, boosters[static_cast<std::size_t>(i)].first, {x, 74}, {62, 62});
-        Picture(engine, canvas, "UI/counter", {x + 36, 36}, {56, 36});
-        Label(engine, canvas, boosters[static_cast<std::size_t>(i)].second, {x + 36, 36}, {56, 36}, 24);
+        Kit::Picture(canvas, "UI/button_round", At(Anchor::TopLeft, {x, 1210}, {100, 100}));
+        Kit::Picture(canvas, boosters[i].first, At(Anchor::TopLeft, {x, 1206}, {62, 62}));
+        Kit::Picture(canvas, "UI/counter", At(Anchor::TopLeft, {x + 36, 1244}, {56, 36}));
+        Kit::Label(canvas, boosters[i].second, At(Anchor::TopLeft, {x + 36, 1244}, {56, 36}), 24);
     }
 }
 
@@ -138,7 +124,7 @@ public:
 /// Shows what the input layer sees: touches, the mouse and the back key.
 class InputReadout : public Platform::Component {
 public:
-    explicit InputReadout(Text& text) : text(&text) {}
+    explicit InputReadout(Platform::Text& text) : text(&text) {}
 
 protected:
     void Update() override {
@@ -157,13 +143,13 @@ protected:
                                Input::GetMouseButton(0) ? " (down)" : "");
         }
         line += fmt::format("   back key: {0}", backPresses);
-        if (Text* t = text.Get()) {
+        if (Platform::Text* t = text.Get()) {
             t->SetText(line);
         }
     }
 
 private:
-    Platform::Ref<Text> text;
+    Platform::Ref<Platform::Text> text;
     int backPresses = 0;
 };
 
@@ -192,56 +178,60 @@ private:
     std::size_t index = 0;
 };
 
-Text& Caption(Engine& engine, Transform& parent, const std::string& text, Vector2 centre, float width = 120) {
-    Text& t = Label(engine, parent, text, centre, {width, 24}, 18, Color::Hex(0x3a2450));
-    t.Style().bold = true;
-    return t;
+/// A small bold caption in ink, centred at `centre` (y down) of its panel.
+Platform::Text& Caption(Transform& parent, const std::string& text, Platform::Vector2 centre,
+                        float width = 120) {
+    return Kit::Label(parent, text, At(Anchor::TopLeft, centre, {width, 24}), 18, INK);
 }
 
-void BuildSandbox(Engine& engine, Transform& canvas) {
-    engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
-    Picture(engine, canvas, "Background/map", {360, 640}, {720, 1280});
-    Label(engine, canvas, "Oozeway sandbox", {360, 1240}, {700, 60}, 40, Color::Hex(0x3a2450));
+/// A panel of the sandbox: the wide panel picture behind what the caller adds.
+Transform& SandboxPanel(Transform& canvas, const std::string& name, const Platform::RectLayout& place) {
+    Transform& panel = Kit::Panel(canvas, name, place).GetTransform();
+    Kit::Picture(panel, "UI/panel_wide", Kit::Fill());
+    return panel;
+}
 
-    // Every sprite of the game, in a grid.
-    SceneObject& gallery = Box(engine, canvas, "Gallery", {360, 940}, {720, 540});
-    Picture(engine, gallery.GetTransform(), "UI/panel_wide", {360, 270}, {712, 548}).SetRaycastTarget(false);
-    SceneObject& cells = Box(engine, gallery.GetTransform(), "Cells", {360, 270}, {696, 530});
+/// Every sprite of the game, in a grid.
+void BuildGallery(Transform& canvas) {
+    Transform& gallery = Kit::Panel(canvas, "Gallery", At(Anchor::Top, {0, 340}, {720, 540})).GetTransform();
+    Kit::Picture(gallery, "UI/panel_wide", At(Anchor::Center, {0, 0}, {712, 548}));
+    SceneObject& cells = Kit::Panel(gallery, "Cells", At(Anchor::Center, {0, 0}, {696, 530}));
     auto& grid = cells.AddComponent<Platform::GridLayoutGroup>();
     grid.cellSize = {58, 58};
     grid.constraint = Platform::GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = 12;
     grid.childAlignment = Platform::GridLayoutGroup::Alignment::MiddleCenter;
     for (const std::string& path : Platform::Assets::SpritePaths()) {
-        SceneObject& cell = Box(engine, cells.GetTransform(), path, {0, 0}, {58, 58});
-        Image& image = cell.AddComponent<Image>(path);
-        image.SetPreserveAspect(true);
+        Kit::Picture(cells.GetTransform(), path, At(Anchor::BottomLeft, {0, 0}, {58, 58}))
+            .SetPreserveAspect(true);
     }
+}
 
-    // Widgets.
-    SceneObject& panel = Box(engine, canvas, "Widgets", {360, 545}, {712, 230});
-    Picture(engine, panel.GetTransform(), "UI/panel_wide", {356, 115}, {712, 230});
-    Transform& w = panel.GetTransform();
-    SceneObject& buttonObject = Box(engine, w, "Button", {130, 175}, {220, 80});
-    buttonObject.AddComponent<Image>("UI/button_green");
-    auto& button = buttonObject.AddComponent<Platform::Button>();
-    Label(engine, buttonObject.GetTransform(), "Tap me", {110, 44}, {200, 60}, 30);
-    auto& tapSound = buttonObject.AddComponent<Platform::AudioSource>("sounds/tap");
-    Text& taps = Caption(engine, w, "taps: 0", {130, 118}, 200);
-    auto count = std::make_shared<int>(0);
-    button.onClick += [count, &taps, &tapSound, &buttonObject] {
-        taps.SetText(fmt::format("taps: {0}", ++*count));
+/// A button that counts its taps, with a sound and a punch.
+void BuildTapButton(Transform& panel) {
+    Platform::Button& button =
+        Kit::Button(panel, "Sandbox/Tap", At(Anchor::TopLeft, {130, 55}, {220, 80}), "UI/button_green");
+    SceneObject& object = button.GameObject();
+    Kit::Label(button.GetTransform(), "Tap me", At(Anchor::TopLeft, {110, 36}, {200, 60}), 30);
+    auto& tapSound = object.AddComponent<Platform::AudioSource>("sounds/tap");
+    Kit::CounterText& taps = Kit::Counter(panel, "Sandbox/Taps", At(Anchor::TopLeft, {130, 112}, {200, 24}),
+                                          18, INK, [](int n) { return fmt::format("taps: {0}", n); });
+    taps.SetValue(0);
+    button.onClick += [&taps, &tapSound, &object] {
+        taps.SetValue(taps.Value() + 1);
         tapSound.Play();
-        Platform::Tweens::PunchScale(buttonObject.GetTransform(), {0.15f, 0.15f, 0}, 0.4f, 6, 0.5f);
+        Platform::Tweens::PunchScale(object.GetTransform(), {0.15f, 0.15f, 0}, 0.4f, 6, 0.5f);
     };
+}
 
-    SceneObject& toggleObject = Box(engine, w, "Toggle", {330, 175}, {110, 60});
-    toggleObject.AddComponent<Image>("UI/toggle_off");
+/// The music switch and the volume slider, which drive one looping music source.
+void BuildMusicControls(Transform& panel) {
+    SceneObject& toggleObject = Kit::Identify(
+        Kit::Panel(panel, "", At(Anchor::TopLeft, {330, 55}, {110, 60}), "UI/toggle_off", Kit::Taps::Block),
+        "Sandbox/Music");
     auto& toggle = toggleObject.AddComponent<Platform::Toggle>();
-    SceneObject& on = Box(engine, toggleObject.GetTransform(), "On", {55, 30}, {110, 60});
-    on.AddComponent<Image>("UI/toggle_on").SetRaycastTarget(false);
-    toggle.SetGraphic(&on);
-    Text& music = Caption(engine, w, "music off", {330, 118});
+    toggle.SetGraphic(&Kit::Panel(toggleObject.GetTransform(), "On", Kit::Fill(), "UI/toggle_on"));
+    Platform::Text& music = Caption(panel, "music off", {330, 112});
     auto& musicSource = toggleObject.AddComponent<Platform::AudioSource>("sounds/level_music", 0.6f, true);
     toggle.onValueChanged += [&music, &musicSource](bool value) {
         music.SetText(value ? "music on" : "music off");
@@ -252,97 +242,95 @@ void BuildSandbox(Engine& engine, Transform& canvas) {
         }
     };
 
-    SceneObject& sliderObject = Box(engine, w, "Slider", {560, 175}, {240, 30});
-    sliderObject.AddComponent<Image>("UI/slider_track");
+    SceneObject& sliderObject = Kit::Identify(
+        Kit::Panel(panel, "", At(Anchor::TopLeft, {560, 55}, {240, 30}), "UI/slider_track", Kit::Taps::Block),
+        "Sandbox/Volume");
     auto& slider = sliderObject.AddComponent<Platform::Slider>();
-    SceneObject& fill = Box(engine, sliderObject.GetTransform(), "Fill", {0, 0}, {0, 0});
-    Platform::RectLayout fillLayout;
-    fillLayout.anchorMin = {0, 0};
+    // The slider moves the fill's right anchor and the handle's anchors with its value.
+    Platform::RectLayout fillLayout = Kit::Fill();
     fillLayout.anchorMax = {0.6f, 1};
-    fillLayout.sizeDelta = {0, 0};
-    fill.GetTransform().SetLayout(fillLayout);
-    fill.AddComponent<Image>("UI/slider_fill").SetRaycastTarget(false);
-    SceneObject& handle = Box(engine, sliderObject.GetTransform(), "Handle", {0, 0}, {44, 44});
+    slider.SetFillRect(&Kit::Panel(sliderObject.GetTransform(), "Fill", fillLayout, "UI/slider_fill"));
     Platform::RectLayout handleLayout;
     handleLayout.anchorMin = handleLayout.anchorMax = {0.6f, 0.5f};
     handleLayout.sizeDelta = {44, 44};
-    handle.GetTransform().SetLayout(handleLayout);
-    handle.AddComponent<Image>("UI/slider_handle").SetRaycastTarget(false);
-    slider.SetFillRect(&fill);
-    slider.SetHandleRect(&handle);
-    Text& volume = Caption(engine, w, "volume 60%", {560, 118}, 200);
+    slider.SetHandleRect(
+        &Kit::Panel(sliderObject.GetTransform(), "Handle", handleLayout, "UI/slider_handle"));
+    Platform::Text& volume = Caption(panel, "volume 60%", {560, 112}, 200);
     slider.onValueChanged += [&volume, &musicSource](float v) {
         volume.SetText(fmt::format("volume {0:.0f}%", v * 100));
         musicSource.SetVolume(v);
     };
     slider.SetValue(0.6f);
+}
 
-    SceneObject& inputObject = Box(engine, w, "Input", {210, 55}, {380, 64});
-    inputObject.AddComponent<Image>("UI/input_field");
+/// A text input with its placeholder, and a picture to drag.
+void BuildInputAndDrag(Transform& panel) {
+    SceneObject& inputObject = Kit::Identify(
+        Kit::Panel(panel, "", At(Anchor::TopLeft, {210, 175}, {380, 64}), "UI/input_field", Kit::Taps::Block),
+        "Sandbox/Name");
     auto& input = inputObject.AddComponent<Platform::InputField>();
     input.characterLimit = 16;
-    Text& typed =
-        Label(engine, inputObject.GetTransform(), "", {190, 30}, {350, 56}, 26, Color::Hex(0x3a2450));
+    const Platform::RectLayout line = At(Anchor::TopLeft, {190, 34}, {350, 56});
+    Platform::Text& typed = Kit::Label(inputObject.GetTransform(), "", line, 26, INK);
     typed.SetAlignment(Platform::TextStyle::Align::Left);
-    Text& hint = Label(engine, inputObject.GetTransform(), "Type your name", {190, 30}, {350, 56}, 26,
-                       Color::Hex(0x3a2450, 0.45f));
+    Platform::Text& hint = Kit::Label(inputObject.GetTransform(), "Type your name", line, 26,
+                                      Platform::Color::Hex(0x3a2450, 0.45f));
     hint.SetAlignment(Platform::TextStyle::Align::Left);
     input.SetTextComponent(&typed);
     input.SetPlaceholder(&hint.GameObject());
 
-    SceneObject& drag = Box(engine, w, "Drag me", {500, 55}, {64, 64});
-    drag.AddComponent<Image>("Slime/yellow");
+    SceneObject& drag = Kit::Panel(panel, "Drag me", At(Anchor::TopLeft, {500, 175}, {64, 64}),
+                                   "Slime/yellow", Kit::Taps::Block);
     drag.AddComponent<Draggable>();
-    Caption(engine, w, "drag me", {600, 55}, 100);
+    Caption(panel, "drag me", {600, 175}, 100);
+}
 
-    Text& readout = Label(engine, canvas, "", {360, 412}, {700, 28}, 20, Color::Hex(0x3a2450));
-    engine.CreateObject("Input readout").AddComponent<InputReadout>(readout);
-
-    // A tween of each kind, looping.
-    SceneObject& tweens = Box(engine, canvas, "Tweens", {360, 320}, {712, 140});
-    Transform& tw = tweens.GetTransform();
-    Picture(engine, tw, "UI/panel_wide", {356, 70}, {712, 140});
+/// A tween of each kind, looping.
+void BuildTweens(Transform& canvas) {
+    Transform& tw = SandboxPanel(canvas, "Tweens", At(Anchor::Top, {0, 960}, {712, 140}));
     const float step = 118;
-    SceneObject& mover = Box(engine, tw, "move", {40, 80}, {56, 56});
-    mover.AddComponent<Image>("Slime/red");
+    // Column i of the row; the mover starts left of its column, as it travels 70 to the right.
+    auto place = [step](int i, Platform::Vector2 size) {
+        return At(Anchor::TopLeft, {i == 0 ? 40 : 70 + step * static_cast<float>(i), 60}, size);
+    };
+    auto caption = [&tw, step](int i, const char* text) {
+        Caption(tw, text, {70 + step * static_cast<float>(i), 116});
+    };
+    SceneObject& mover = Kit::Panel(tw, "move", place(0, {56, 56}), "Slime/red");
     Platform::Tweens::LocalMove(mover.GetTransform(),
                                 mover.GetTransform().LocalPosition() + Platform::Vector3(70, 0, 0), 1)
         ->SetLoops(-1, Platform::LoopType::Yoyo)
         .SetEase(Platform::Ease::InOutSine);
-    Caption(engine, tw, "move", {70, 24});
-    SceneObject& scaler = Box(engine, tw, "scale", {70 + step, 80}, {60, 60});
-    scaler.AddComponent<Image>("Star/star");
+    caption(0, "move");
+    SceneObject& scaler = Kit::Panel(tw, "scale", place(1, {60, 60}), "Star/star");
     Platform::Tweens::Scale(scaler.GetTransform(), 1.35f, 0.6f)
         ->SetLoops(-1, Platform::LoopType::Yoyo)
         .SetEase(Platform::Ease::InOutQuad);
-    Caption(engine, tw, "scale", {70 + step, 24});
-    SceneObject& spinner = Box(engine, tw, "rotate", {70 + 2 * step, 80}, {60, 60});
-    spinner.AddComponent<Image>("Teleport/purple");
+    caption(1, "scale");
+    SceneObject& spinner = Kit::Panel(tw, "rotate", place(2, {60, 60}), "Teleport/purple");
     Platform::Tweens::LocalRotate(spinner.GetTransform(), {0, 0, -360}, 1.5f, Platform::RotateMode::FullAngle)
         ->SetLoops(-1)
         .SetEase(Platform::Ease::Linear);
-    Caption(engine, tw, "rotate 360", {70 + 2 * step, 24});
-    SceneObject& puncher = Box(engine, tw, "punch", {70 + 3 * step, 80}, {60, 60});
-    puncher.AddComponent<Image>("Icons/coin");
-    auto& punch = puncher.AddComponent<Platform::TweenAnimation>();
+    caption(2, "rotate 360");
+    auto& punch =
+        Kit::Panel(tw, "punch", place(3, {60, 60}), "Icons/coin").AddComponent<Platform::TweenAnimation>();
     punch.kind = Platform::TweenAnimation::Kind::PunchRotation;
     punch.endValue = {0, 0, 40};
     punch.duration = 1.5f;
     punch.loops = -1;
-    Caption(engine, tw, "punch", {70 + 3 * step, 24});
-    SceneObject& shaker = Box(engine, tw, "shake", {70 + 4 * step, 80}, {60, 60});
-    shaker.AddComponent<Image>("Obstacle/A");
+    caption(3, "punch");
+    SceneObject& shaker = Kit::Panel(tw, "shake", place(4, {60, 60}), "Obstacle/A");
     Platform::Tweens::ShakePosition(shaker.GetTransform(), 1, {8, 8, 0}, 14)->SetLoops(-1);
-    Caption(engine, tw, "shake", {70 + 4 * step, 24});
-    SceneObject& fader = Box(engine, tw, "fade", {70 + 5 * step, 80}, {60, 60});
-    Image& sweet = fader.AddComponent<Image>("Sweet/green");
-    Platform::Tweens::Fade(sweet, 0.15f, 0.8f)->SetLoops(-1, Platform::LoopType::Yoyo);
-    Caption(engine, tw, "fade", {70 + 5 * step, 24});
+    caption(4, "shake");
+    SceneObject& fader = Kit::Panel(tw, "fade", place(5, {60, 60}), "Sweet/green");
+    Platform::Tweens::Fade(*fader.GetComponent<Platform::Image>(), 0.15f, 0.8f)
+        ->SetLoops(-1, Platform::LoopType::Yoyo);
+    caption(5, "fade");
+}
 
-    // The animated figures.
-    SceneObject& figures = Box(engine, canvas, "Figures", {360, 130}, {712, 230});
-    Transform& fg = figures.GetTransform();
-    Picture(engine, fg, "UI/panel_wide", {356, 115}, {712, 230});
+/// The animated figures, each cycling through its animations.
+void BuildFigures(Transform& canvas) {
+    Transform& fg = SandboxPanel(canvas, "Figures", At(Anchor::Top, {0, 1150}, {712, 230}));
     struct Figure {
         const char* name;
         std::vector<std::pair<std::string, bool>> steps;
@@ -362,7 +350,7 @@ void BuildSandbox(Engine& engine, Transform& canvas) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Figure& f = list[i];
         float x = 50 + 87 * static_cast<float>(i);
-        SceneObject& o = engine.CreateObject(f.name, &fg);
+        SceneObject& o = fg.GameObject().GetEngine().CreateObject(f.name, &fg);
         // A plain transform sits relative to the panel's centre.
         o.GetTransform().SetLocalPosition({x - 356, 20, 0});
         o.GetTransform().SetLocalScale({f.scale, f.scale, 1});
@@ -374,27 +362,42 @@ void BuildSandbox(Engine& engine, Transform& canvas) {
         if (std::string(f.name) == "teleport") {
             for (Platform::Slot& slot : figure.GetSkeleton().Slots()) {
                 if (slot.Name() != "light") {
-                    slot.SetColor(Color::Hex(0x3fd8e6));
+                    slot.SetColor(Platform::Color::Hex(0x3fd8e6));
                 }
             }
         }
-        Caption(engine, fg, f.caption, {x, 40}, 87).SetFontSize(15);
+        Caption(fg, f.caption, {x, 190}, 87).SetFontSize(15);
     }
+}
+
+void BuildSandbox(Platform::Engine& engine, Transform& canvas) {
+    engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
+    Kit::Picture(canvas, "Background/map", Kit::Fill());
+    Kit::Label(canvas, "Oozeway sandbox", At(Anchor::Top, {0, 40}, {700, 60}), 40, INK);
+    BuildGallery(canvas);
+    Transform& widgets = SandboxPanel(canvas, "Widgets", At(Anchor::Top, {0, 735}, {712, 230}));
+    BuildTapButton(widgets);
+    BuildMusicControls(widgets);
+    BuildInputAndDrag(widgets);
+    Platform::Text& readout = Kit::Label(canvas, "", At(Anchor::Top, {0, 868}, {700, 28}), 20, INK);
+    engine.CreateObject("Input readout").AddComponent<InputReadout>(readout);
+    BuildTweens(canvas);
+    BuildFigures(canvas);
 }
 
 } // namespace
 
-void RegisterSandboxScenes(Engine& engine) {
+void RegisterSandboxScenes(Platform::Engine& engine) {
     engine.Scenes().RegisterScene("Sandbox", [&engine] {
-        SceneObject& root = engine.CreateObject("Canvas");
-        root.AddComponent<Canvas>();
+        SceneObject& root = Kit::ScreenCanvas(engine);
         root.AddComponent<Platform::CanvasScaler>();
         BuildSandbox(engine, root.GetTransform());
     });
     engine.Scenes().RegisterScene("SandboxField", [&engine] {
-        SceneObject& root = engine.CreateObject("Canvas");
-        root.AddComponent<Canvas>();
-        BuildField(engine, root.GetTransform());
+        Transform& canvas = Kit::ScreenCanvas(engine).GetTransform();
+        Kit::Picture(canvas, "Background/level", Kit::Fill());
+        BuildBoard(canvas);
+        BuildDisplay(canvas);
     });
 }
 

@@ -14,7 +14,8 @@ LevelsLoaderBehaviour& LevelsLoader::GetLevelsLoaderBehaviour() {
     if (!behaviour) {
         behaviour = &engine.CreateObject("LevelsLoader").AddComponent<LevelsLoaderBehaviour>();
     }
-    behaviour->ProgressChanged += Platform::Delegate<void(float)>(this, &LevelsLoader::OnProgressChanged);
+    progressChanged = behaviour->ProgressChanged.Connect(
+        Platform::Delegate<void(float)>(this, &LevelsLoader::OnProgressChanged));
     engine.DontDestroyOnLoad(behaviour->GameObject());
     levelsLoaderBehaviour = Platform::Ref<LevelsLoaderBehaviour>(behaviour);
     return *behaviour;
@@ -46,9 +47,7 @@ void LevelsLoader::OnLevelLoaded() {
 }
 
 void LevelsLoader::Dispose() {
-    if (LevelsLoaderBehaviour* behaviour = levelsLoaderBehaviour.Get()) {
-        behaviour->ProgressChanged -= Platform::Delegate<void(float)>(this, &LevelsLoader::OnProgressChanged);
-    }
+    progressChanged.Disconnect();
 }
 
 } // namespace Framekit::Loaders::Level

@@ -35,6 +35,8 @@ private:
     void LoadWith(const Key& key, std::function<void()> onComplete, std::function<void()> onError);
 
     Platform::Ref<LevelsLoaderBehaviour> levelsLoaderBehaviour;
+    // The loader outlives every behaviour it drives (they go with their engine).
+    Platform::ScopedConnection progressChanged;
 };
 
 } // namespace Framekit::Loaders::Level

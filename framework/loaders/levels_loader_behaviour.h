@@ -22,7 +22,7 @@ public:
     bool IsLoading() const { return static_cast<bool>(loadingProcess); }
 
 private:
-    void Start(std::shared_ptr<Platform::AsyncOperation> operation, std::function<void()> onComplete);
+    void Begin(std::shared_ptr<Platform::AsyncOperation> operation, std::function<void()> onComplete);
     Platform::Routine Progress(std::shared_ptr<Platform::AsyncOperation> operation);
 
     std::function<void()> onComplete = [] {};

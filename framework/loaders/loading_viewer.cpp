@@ -23,24 +23,13 @@ std::string LoadingViewer::ProgressText(float progress) {
     return fmt::format("{0}%", percent);
 }
 
-void LoadingViewer::Unsubscribe() {
-    if (LevelsLoader* loader = Target()) {
-        loader->ProgressChanged -= Platform::Delegate<void(float)>(this, &LoadingViewer::ShowProgress);
-    }
-}
-
 void LoadingViewer::Show(LevelsLoader* target) {
-    Unsubscribe();
     BaseTargetViewer::Show(target);
     if (target) {
-        target->ProgressChanged += Platform::Delegate<void(float)>(this, &LoadingViewer::ShowProgress);
+        KeepWhileShown(target->ProgressChanged.Connect(
+            Platform::Delegate<void(float)>(this, &LoadingViewer::ShowProgress)));
     }
     ShowProgress(0);
-}
-
-void LoadingViewer::Hide() {
-    Unsubscribe();
-    BaseTargetViewer::Hide();
 }
 
 void LoadingViewer::ShowProgress(float progress) {

@@ -16,8 +16,8 @@ public:
     Platform::Ref<Platform::Text> progressText;
 
     using View::BaseTargetViewer<LevelsLoader>::Show;
+    /// Follows the loader's progress until it hides or shows another loader.
     void Show(LevelsLoader* target) override;
-    void Hide() override;
 
     /// The percentage text of a progress 0 … 1: one decimal at most, halves to the even neighbour
     /// (0.5 gives "50%", 0.1234 gives "12.3%").
@@ -28,7 +28,6 @@ protected:
 
 private:
     void ShowProgress(float progress);
-    void Unsubscribe();
 };
 
 } // namespace Framekit::Loaders::Level

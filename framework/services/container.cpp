@@ -19,15 +19,22 @@ void Container::DropExpired() {
                   [](const auto& item) { return item.second.borrowed && item.second.life.expired(); });
 }
 
-Container::Entry Container::MakeEntry(IService& component) {
+void Container::Borrow(IService& component, bool replace) {
+    auto* object = dynamic_cast<Platform::Object*>(&component);
+    if (!object) {
+        // Nothing would tell when a plain object dies, so the entry could neither watch nor keep it.
+        Platform::Log::Error(fmt::format(
+            "Container: cannot borrow service (type={0}, obj={1}): only scene components are registered by "
+            "reference; add a shared pointer instead.",
+            Platform::TypeName(component.ServiceType()), Platform::ObjectText(component)));
+        return;
+    }
     Entry entry;
     // Borrowed: the engine owns the component; the entry only watches its life.
     entry.service = std::shared_ptr<IService>(&component, [](IService*) {});
-    if (auto* object = dynamic_cast<Platform::Object*>(&component)) {
-        entry.life = object->LifeToken();
-    }
+    entry.life = object->LifeToken();
     entry.borrowed = true;
-    return entry;
+    Insert(std::move(entry), replace);
 }
 
 void Container::Insert(Entry entry, bool replace) {
@@ -65,7 +72,7 @@ void Container::Add(std::shared_ptr<IService> service) {
 }
 
 void Container::Add(IService& component) {
-    Insert(MakeEntry(component), false);
+    Borrow(component, false);
 }
 
 void Container::AddOrReplace(std::shared_ptr<IService> service) {
@@ -75,7 +82,7 @@ void Container::AddOrReplace(std::shared_ptr<IService> service) {
 }
 
 void Container::AddOrReplace(IService& component) {
-    Insert(MakeEntry(component), true);
+    Borrow(component, true);
 }
 
 std::shared_ptr<IService> Container::Find(std::type_index type, bool missingIsError) {

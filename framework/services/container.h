@@ -24,9 +24,10 @@ public:
     /// Registers under the service's ServiceType; an already registered type keeps the old service and
     /// logs an error.
     static void Add(std::shared_ptr<IService> service);
-    /// Registers a scene component without owning it.
+    /// Registers a scene component without owning it; a service that is not a scene object (nothing
+    /// would tell when it dies) is refused with an error logged.
     static void Add(IService& component);
-    /// Replaces any service of that type, silently.
+    /// Replaces any service of that type, silently; by reference only a scene component, as with Add.
     static void AddOrReplace(std::shared_ptr<IService> service);
     static void AddOrReplace(IService& component);
 
@@ -58,11 +59,11 @@ public:
 private:
     struct Entry {
         std::shared_ptr<IService> service;
-        std::weak_ptr<void> life; // set for components: the entry is gone once it expires
+        std::weak_ptr<void> life; // for borrowed components: the entry is gone once it expires
         bool borrowed = false;
     };
     static std::unordered_map<std::type_index, Entry>& Registry();
-    static Entry MakeEntry(IService& component);
+    static void Borrow(IService& component, bool replace);
     static std::shared_ptr<IService> Find(std::type_index type, bool missingIsError);
     static void Insert(Entry entry, bool replace);
     static void DropExpired();

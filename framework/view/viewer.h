@@ -2,6 +2,7 @@
 
 #include "framework/extensions/behaviour_extensions.h"
 #include "framework/view/viewer_interfaces.h"
+#include "platform/core/event.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -43,7 +44,8 @@ public:
     void Hide() override { SetShown(false); }
 };
 
-/// A viewer of one object of type TTarget, filed under TTarget.
+/// A viewer of one object of type TTarget, filed under TTarget. What it hears from its target it keeps
+/// through KeepWhileShown, so that no handler outlives the showing of that target.
 template <class TTarget>
 class BaseTargetViewer : public Viewer, public ITargetViewer {
 public:
@@ -55,11 +57,14 @@ public:
         holder = target;
         Show(dynamic_cast<TTarget*>(target.Get()));
     }
+    /// Ends what the previous target's showing kept, then shows this one; overrides call it first.
     virtual void Show(TTarget* target) {
+        whileShown.clear();
         SetTarget(target);
         SetShown(true);
     }
     void Hide() override {
+        whileShown.clear();
         SetTarget(nullptr);
         holder = nullptr;
         SetShown(false);
@@ -68,10 +73,18 @@ public:
 protected:
     TTarget* Target() const { return target; }
     void SetTarget(TTarget* value) { target = value; }
+    /// Keeps a subscription (to the shown target's events, typically) until the viewer shows another
+    /// target, hides or is destroyed; the target may also die first. Call it after the base Show.
+    void KeepWhileShown(Platform::ScopedConnection connection) {
+        whileShown.push_back(std::move(connection));
+    }
+    /// Overrides call it: the subscriptions end with the hook, not later with the memory.
+    void OnDestroy() override { whileShown.clear(); }
 
 private:
     TTarget* target = nullptr;
     DisplayTarget holder;
+    std::vector<Platform::ScopedConnection> whileShown;
 };
 
 /// The shared part of the two with-viewers bases: a row of child viewers made from a template.

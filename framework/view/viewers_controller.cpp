@@ -28,22 +28,19 @@ void ViewersController::Awake() {
         }
     }
     Displayer& displayer = Displayer::Instance();
-    displayer.DisplayTargetViewer += Platform::Delegate<void(const DisplayTarget&, IViewerTarget*)>(
-        this, &ViewersController::OnDisplayTargetViewer);
-    displayer.Hided += Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnSomethingNeedToHide);
-    displayer.DisplayViewer +=
-        Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnDisplaySimpleViewer);
-    displayer.TargetHided += Platform::Delegate<void(Displayable*)>(this, &ViewersController::OnTargetHided);
+    connections.push_back(
+        displayer.DisplayTargetViewer.Connect(Platform::Delegate<void(const DisplayTarget&, IViewerTarget*)>(
+            this, &ViewersController::OnDisplayTargetViewer)));
+    connections.push_back(displayer.Hided.Connect(
+        Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnSomethingNeedToHide)));
+    connections.push_back(displayer.DisplayViewer.Connect(
+        Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnDisplaySimpleViewer)));
+    connections.push_back(displayer.TargetHided.Connect(
+        Platform::Delegate<void(Displayable*)>(this, &ViewersController::OnTargetHided)));
 }
 
 void ViewersController::OnDestroy() {
-    Displayer& displayer = Displayer::Instance();
-    displayer.DisplayTargetViewer -= Platform::Delegate<void(const DisplayTarget&, IViewerTarget*)>(
-        this, &ViewersController::OnDisplayTargetViewer);
-    displayer.Hided -= Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnSomethingNeedToHide);
-    displayer.DisplayViewer -=
-        Platform::Delegate<void(TypeKey)>(this, &ViewersController::OnDisplaySimpleViewer);
-    displayer.TargetHided -= Platform::Delegate<void(Displayable*)>(this, &ViewersController::OnTargetHided);
+    connections.clear();
 }
 
 ITargetViewer* ViewersController::FindTarget(TypeKey key) const {

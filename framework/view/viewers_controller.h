@@ -2,10 +2,12 @@
 
 #include "framework/view/displayer.h"
 #include "framework/view/viewer_interfaces.h"
+#include "platform/core/event.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace Framekit::View {
 
@@ -35,6 +37,8 @@ private:
 
     std::unordered_map<TypeKey, Filed> targetViewers;
     std::unordered_map<TypeKey, FiledSimple> simlpeViewers;
+    // The Displayer lives for the whole run; each controller hears it from its waking to its end.
+    std::vector<Platform::ScopedConnection> connections;
 };
 
 } // namespace Framekit::View

@@ -2,6 +2,7 @@
 
 #include "framework/view/viewer_interfaces.h"
 #include "gameplay/field/cell.h"
+#include "gameplay/field/field_size.h"
 #include "gameplay/helpers/int_vector2.h"
 #include "platform/math/vector.h"
 #include "platform/render/canvas.h"
@@ -35,9 +36,6 @@ public:
 /// and owned by it; the grid transform must outlive it. Shown by the view framework under IField.
 class Field final : public IField, public Framekit::View::IViewerTarget {
 public:
-    /// Cell edge in grid-local units.
-    static constexpr float CELL_SIZE = 80.0f;
-
     /// A field of dimentionX × dimentionY new empty cells, row by row.
     Field(int dimentionX, int dimentionY, Platform::Transform& gridTransform, Platform::Canvas* canvas);
     Field(const Field&) = delete;

@@ -14,8 +14,8 @@ void FieldBorder::Build(Platform::SceneObject& fieldRoot, int dimentionX, int di
     border.GetTransform().SetLocalPosition(rootTransform.LocalPosition());
     border.GetTransform().SetLocalRotation(rootTransform.LocalRotation());
     border.GetTransform().SetLocalScale(rootTransform.LocalScale());
-    float w = Field::CELL_SIZE * static_cast<float>(dimentionX);
-    float h = Field::CELL_SIZE * static_cast<float>(dimentionY);
+    float w = CELL_SIZE * static_cast<float>(dimentionX);
+    float h = CELL_SIZE * static_cast<float>(dimentionY);
     float t = THICKNESS;
     struct Side {
         const char* name;

@@ -4,6 +4,7 @@
 #include "framework/view/displayer.h"
 #include "gameplay/elements/star.h"
 #include "gameplay/elements/teleports_holder.h"
+#include "gameplay/field/field_size.h"
 #include "gameplay/level_data/level_editor.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
@@ -57,7 +58,7 @@ Platform::Routine CustomLevelInitializer::InitializeRoutine() {
     if (!gridObject) {
         co_return;
     }
-    field = std::make_unique<GameField::Field>(FIELD_DIMENTION_X, FIELD_DIMENTION_Y,
+    field = std::make_unique<GameField::Field>(GameField::DIMENTION_X, GameField::DIMENTION_Y,
                                                gridObject->GetTransform(), canvas.Get());
     Displayer::Instance().DisplayViewerWithTarget(*field);
     levelController = std::make_unique<LevelController>(levelData, field.get(), GetSlimes(), GetExits(),

@@ -23,10 +23,6 @@ namespace Oozeway::Logic {
 /// The common part of the level builders: the field's layout container, the input blocker and the field.
 class BaseLevelInitializer : public Platform::Component {
 public:
-    /// Designed levels are 8 × 9.
-    static constexpr int FIELD_DIMENTION_X = 8;
-    static constexpr int FIELD_DIMENTION_Y = 9;
-
     /// The container the field's cells are laid out in; its transform is the field's grid transform.
     Platform::Ref<Platform::SceneObject> grid;
     /// Blocks the on-screen buttons while a slime moves.

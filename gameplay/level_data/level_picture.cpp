@@ -1,10 +1,20 @@
 #include "gameplay/level_data/level_picture.h"
 
+#include "gameplay/field/field_size.h"
+
 #include <fmt/format.h>
 #include <string>
 #include <vector>
 
 namespace Logic::LevelGeneration {
+
+namespace {
+
+using Oozeway::Logic::GameField::CELL_SIZE;
+using Oozeway::Logic::GameField::DIMENTION_X;
+using Oozeway::Logic::GameField::DIMENTION_Y;
+
+} // namespace
 
 std::string_view LevelPicture::TemplateFor(char cell) {
     switch (cell) {
@@ -55,8 +65,9 @@ std::string_view LevelPicture::TemplateFor(char cell) {
 
 FieldItemData LevelPicture::ItemAt(std::string templatePath, int x, int y) {
     RectLayoutData layout;
-    layout.AnchoredPosition = {80.0f * static_cast<float>(x) + 40, 80.0f * static_cast<float>(y) + 40};
-    layout.SizeDelta = {80, 80};
+    layout.AnchoredPosition = {CELL_SIZE * static_cast<float>(x) + CELL_SIZE / 2,
+                               CELL_SIZE * static_cast<float>(y) + CELL_SIZE / 2};
+    layout.SizeDelta = {CELL_SIZE, CELL_SIZE};
     return FieldItemData(std::move(templatePath), layout);
 }
 
@@ -83,29 +94,31 @@ Platform::Result<FieldData> LevelPicture::Parse(std::string_view rows, int steps
     while (!lines.empty() && lines.back().empty()) {
         lines.pop_back();
     }
-    if (static_cast<int>(lines.size()) != HEIGHT) {
-        return Platform::Error{fmt::format("the level picture has {0} rows, not {1}", lines.size(), HEIGHT)};
+    if (static_cast<int>(lines.size()) != DIMENTION_Y) {
+        return Platform::Error{
+            fmt::format("the level picture has {0} rows, not {1}", lines.size(), DIMENTION_Y)};
     }
-    for (int row = 0; row < HEIGHT; ++row) {
-        if (static_cast<int>(lines[static_cast<std::size_t>(row)].size()) != WIDTH) {
+    for (int row = 0; row < DIMENTION_Y; ++row) {
+        if (static_cast<int>(lines[static_cast<std::size_t>(row)].size()) != DIMENTION_X) {
             return Platform::Error{fmt::format("row {0} of the level picture has {1} cells, not {2}", row + 1,
-                                               lines[static_cast<std::size_t>(row)].size(), WIDTH)};
+                                               lines[static_cast<std::size_t>(row)].size(), DIMENTION_X)};
         }
     }
     FieldData data;
     data.Steps = steps;
     data.Time = time;
-    for (int y = 0; y < HEIGHT; ++y) {
-        const std::string& line = lines[static_cast<std::size_t>(HEIGHT - 1 - y)];
-        for (int x = 0; x < WIDTH; ++x) {
+    for (int y = 0; y < DIMENTION_Y; ++y) {
+        const std::string& line = lines[static_cast<std::size_t>(DIMENTION_Y - 1 - y)];
+        for (int x = 0; x < DIMENTION_X; ++x) {
             char c = line[static_cast<std::size_t>(x)];
             if (c == '.') {
                 continue;
             }
             std::string_view path = TemplateFor(c);
             if (path.empty()) {
-                return Platform::Error{fmt::format(
-                    "unknown cell '{0}' at row {1}, column {2} of the level picture", c, HEIGHT - y, x + 1)};
+                return Platform::Error{
+                    fmt::format("unknown cell '{0}' at row {1}, column {2} of the level picture", c,
+                                DIMENTION_Y - y, x + 1)};
             }
             data.FieldItems.push_back(ItemAt(std::string(path), x, y));
         }

@@ -17,10 +17,6 @@ namespace Logic::LevelGeneration {
 ///   P C O K  teleport Purple, Cyan, Orange, Pink
 class LevelPicture {
 public:
-    /// Columns and rows of a picture.
-    static constexpr int WIDTH = 8;
-    static constexpr int HEIGHT = 9;
-
     /// The level drawn by `rows` (lines separated by '\n'; blank lines before and after are ignored).
     static Platform::Result<FieldData> Parse(std::string_view rows, int steps = 0, float time = 0);
     /// The template path a picture character stands for; empty for '.' and unknown characters.

@@ -3,6 +3,7 @@
 #include "framework/services/container.h"
 #include "framework/view/viewers_controller.h"
 #include "gameplay/field/field_border.h"
+#include "gameplay/field/field_size.h"
 #include "gameplay/input/swipe_manager.h"
 #include "gameplay/play/cell_aligner.h"
 #include "gameplay/templates/field_templates.h"
@@ -30,12 +31,11 @@ LevelScene LevelScene::Build(const ::Logic::LevelGeneration::FieldData& level, S
     Platform::RectLayout layout;
     layout.anchorMin = layout.anchorMax = {0, 0};
     layout.pivot = {0, 0};
-    layout.sizeDelta = {Logic::GameField::Field::CELL_SIZE * Logic::BaseLevelInitializer::FIELD_DIMENTION_X,
-                        Logic::GameField::Field::CELL_SIZE * Logic::BaseLevelInitializer::FIELD_DIMENTION_Y};
+    layout.sizeDelta = {Logic::GameField::CELL_SIZE * Logic::GameField::DIMENTION_X,
+                        Logic::GameField::CELL_SIZE * Logic::GameField::DIMENTION_Y};
     layout.anchoredPosition = FIELD_ORIGIN;
     root.GetTransform().SetLayout(layout);
-    Logic::GameField::FieldBorder::Build(root, Logic::BaseLevelInitializer::FIELD_DIMENTION_X,
-                                         Logic::BaseLevelInitializer::FIELD_DIMENTION_Y);
+    Logic::GameField::FieldBorder::Build(root, Logic::GameField::DIMENTION_X, Logic::GameField::DIMENTION_Y);
     SceneObject& blocker = engine.CreateObject("InputBlocker", &canvasObject.GetTransform());
     blocker.SetActive(false);
 
@@ -71,7 +71,7 @@ LevelScene LevelScene::Adopt(Logic::CustomLevelInitializer& initializer, SceneOb
 }
 
 Platform::Vector2 LevelScene::CellCentre(int x, int y) {
-    float cell = Logic::GameField::Field::CELL_SIZE;
+    float cell = Logic::GameField::CELL_SIZE;
     return {FIELD_ORIGIN.x + cell * static_cast<float>(x) + cell / 2,
             FIELD_ORIGIN.y + cell * static_cast<float>(y) + cell / 2};
 }

@@ -1,12 +1,11 @@
 #include "gameplay/play/play_session.h"
 
+#include "gameplay/play/swipe_notation.h"
 #include "gameplay/slimes/islime.h"
 #include "platform/core/log.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tween.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -17,15 +16,6 @@ namespace {
 
 using Platform::Error;
 using Platform::Vector2;
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 Platform::Result<PlayItem> ParseItem(std::string_view token) {
     if (token == "undo") {
@@ -43,54 +33,21 @@ Platform::Result<PlayItem> ParseItem(std::string_view token) {
         item.seconds = seconds;
         return item;
     }
-    auto comma = token.find(',');
-    auto colon = token.find(':');
-    if (comma == std::string_view::npos || colon == std::string_view::npos || colon < comma ||
-        colon + 2 != token.size()) {
-        return Error{fmt::format("'{0}': a swipe is x,y:D with D one of U, D, L, R", token)};
+    auto swipe = ParseSwipe(token);
+    if (!swipe) {
+        return Error{swipe.ErrorMessage()};
     }
-    auto x = ParseInt(token.substr(0, comma));
-    auto y = ParseInt(token.substr(comma + 1, colon - comma - 1));
-    if (!x || !y) {
-        return Error{fmt::format("'{0}': the cell needs whole numbers", token)};
-    }
-    PlayItem item{PlayItem::Kind::Swipe, {*x, *y}};
-    switch (token[colon + 1]) {
-    case 'U':
-        item.direction = Vector2::Up();
-        break;
-    case 'D':
-        item.direction = Vector2::Down();
-        break;
-    case 'L':
-        item.direction = Vector2::Left();
-        break;
-    case 'R':
-        item.direction = Vector2::Right();
-        break;
-    default:
-        return Error{fmt::format("'{0}': the direction is one of U, D, L, R", token)};
-    }
-    return item;
+    const Helpers::IntVector2 step = swipe.Value().direction;
+    return PlayItem{PlayItem::Kind::Swipe, swipe.Value().cell,
+                    Vector2(static_cast<float>(step.x), static_cast<float>(step.y))};
 }
 
 } // namespace
 
 Platform::Result<std::vector<PlayItem>> ParsePlayScript(std::string_view script) {
     std::vector<PlayItem> items;
-    std::size_t i = 0;
-    while (i < script.size()) {
-        while (i < script.size() && std::isspace(static_cast<unsigned char>(script[i]))) {
-            ++i;
-        }
-        std::size_t start = i;
-        while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i]))) {
-            ++i;
-        }
-        if (start == i) {
-            break;
-        }
-        auto item = ParseItem(script.substr(start, i - start));
+    for (std::string_view token : SplitAtBlanks(script)) {
+        auto item = ParseItem(token);
         if (!item) {
             return Error{item.ErrorMessage()};
         }
@@ -224,8 +181,9 @@ int RunPlayCommand(const std::string& levelFile, const std::string& script, bool
         std::fprintf(err, "oozeway: %s\n", level.ErrorMessage().c_str());
         return 2;
     }
-    // The game's diagnostic lines would mix with the report; only errors reach the console.
-    Platform::Log::SetConsoleLevel(Platform::LogType::Error);
+    // The game's diagnostic lines would mix with the report; only errors reach the console, until the
+    // command returns.
+    const Platform::ScopedConsoleLevel quiet(Platform::LogType::Error);
     Platform::HeadlessHost host;
     PlaySession session = build ? PlaySession(host, level.Value(), build) : PlaySession(host, level.Value());
     if (!session.Scene().Ready()) {

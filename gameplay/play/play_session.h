@@ -101,7 +101,8 @@ private:
 
 /// The game executable's headless play command: reads the level file, plays the script on an 8 × 9
 /// field with a MultiplierStarController, runs one more second, and with `report` prints the report line
-/// to `out`. A missing or malformed level file or script prints one line to `err` and returns 2.
+/// to `out`. A missing or malformed level file or script prints one line to `err` and returns 2. While
+/// it plays, only errors reach the console; the console level is the caller's again when it returns.
 /// `build` makes the scene on the command's fresh engine (empty: LevelScene::Build).
 int RunPlayCommand(const std::string& levelFile, const std::string& script, bool report, std::FILE* out,
                    std::FILE* err, const PlaySession::SceneBuilder& build = {});

@@ -47,7 +47,7 @@ void LayOutAsItem(SceneObject& object) {
     Platform::RectLayout layout;
     layout.anchorMin = layout.anchorMax = {0, 0};
     layout.pivot = {0.5f, 0.5f};
-    layout.sizeDelta = {80, 80};
+    layout.sizeDelta = {CELL_SIZE, CELL_SIZE};
     object.GetTransform().SetLayout(layout);
 }
 

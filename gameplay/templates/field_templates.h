@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/field/field_size.h"
 #include "gameplay/slimes/slime_color.h"
 
 #include <functional>
@@ -20,13 +21,13 @@ namespace Oozeway::Logic::GameField {
 /// while it rests centred on a cell.
 class FieldTemplates {
 public:
-    /// Collider sizes (units): slime circle, wall square.
+    /// Collider sizes (units): slime circle, wall square (a whole cell).
     static constexpr float SLIME_RADIUS = 37.0f;
-    static constexpr float WALL_SIZE = 80.0f;
+    static constexpr float WALL_SIZE = CELL_SIZE;
     /// The wall piece of an exit is a little smaller than the exit's trigger, so that a slime of the
     /// exit's colour always reaches the trigger no later than the wall piece, from any side.
     static constexpr float EXIT_WALL_SIZE = 76.0f;
-    static constexpr float EXIT_TRIGGER_SIZE = 80.0f;
+    static constexpr float EXIT_TRIGGER_SIZE = CELL_SIZE;
 
     /// Adds the presentation of a field element (its views) to a fresh copy, after the element is built.
     using Decorator = std::function<void(const std::string& path, Platform::SceneObject& root)>;

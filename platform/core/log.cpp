@@ -69,6 +69,18 @@ void Log::SetConsoleLevel(LogType mostSevereOnly) {
     State().consoleLevel = mostSevereOnly;
 }
 
+LogType Log::ConsoleLevel() {
+    return State().consoleLevel;
+}
+
+ScopedConsoleLevel::ScopedConsoleLevel(LogType mostSevereOnly) : previous(Log::ConsoleLevel()) {
+    Log::SetConsoleLevel(mostSevereOnly);
+}
+
+ScopedConsoleLevel::~ScopedConsoleLevel() {
+    Log::SetConsoleLevel(previous);
+}
+
 LogCapture::LogCapture()
     : sinkId(Log::AddSink([this](const LogEntry& entry) { entries.push_back(entry); })) {}
 

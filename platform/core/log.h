@@ -35,6 +35,20 @@ public:
 
     /// Lowest level the default standard-error sink prints (default Info: everything).
     static void SetConsoleLevel(LogType mostSevereOnly);
+    static LogType ConsoleLevel();
+};
+
+/// Sets the console level while it lives and puts the previous one back when it goes, so that a command
+/// that keeps its own output clean does not quiet the rest of the process. Main thread only.
+class ScopedConsoleLevel {
+public:
+    explicit ScopedConsoleLevel(LogType mostSevereOnly);
+    ~ScopedConsoleLevel();
+    ScopedConsoleLevel(const ScopedConsoleLevel&) = delete;
+    ScopedConsoleLevel& operator=(const ScopedConsoleLevel&) = delete;
+
+private:
+    LogType previous;
 };
 
 /// Collects the entries written while it lives; tests read them. Does not echo to standard error.

@@ -7,55 +7,54 @@ namespace {
 
 // splitmix64 seeding into xoshiro256**: small, fast, and specified bit for bit, unlike the
 // standard library's distributions, so seeded runs match across compilers.
-struct Xoshiro256 {
-    std::uint64_t s[4];
+std::uint64_t SplitMix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
 
-    static std::uint64_t SplitMix(std::uint64_t& x) {
-        std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    void Seed(std::uint64_t seed) {
-        for (auto& word : s) {
-            word = SplitMix(seed);
-        }
-    }
-    static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    std::uint64_t Next() {
-        const std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
-        const std::uint64_t t = s[1] << 17;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = Rotl(s[3], 45);
-        return result;
-    }
-};
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
-Xoshiro256& Generator() {
-    static Xoshiro256 generator = [] {
-        Xoshiro256 g{};
-        std::random_device device;
-        g.Seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
-        return g;
-    }();
-    return generator;
+std::uint64_t EntropySeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+RandomSource& Global() {
+    static RandomSource source;
+    return source;
 }
 
 } // namespace
 
-void Random::InitState(std::uint64_t seed) {
-    Generator().Seed(seed);
+RandomSource::RandomSource() : RandomSource(EntropySeed()) {}
+
+RandomSource::RandomSource(std::uint64_t seed) : state{} {
+    Seed(seed);
 }
 
-std::uint64_t Random::Next() {
-    return Generator().Next();
+void RandomSource::Seed(std::uint64_t seed) {
+    for (auto& word : state) {
+        word = SplitMix(seed);
+    }
 }
 
-int Random::Range(int min, int max) {
+std::uint64_t RandomSource::Next() {
+    const std::uint64_t result = Rotl(state[1] * 5, 7) * 9;
+    const std::uint64_t t = state[1] << 17;
+    state[2] ^= state[0];
+    state[3] ^= state[1];
+    state[1] ^= state[2];
+    state[0] ^= state[3];
+    state[2] ^= t;
+    state[3] = Rotl(state[3], 45);
+    return result;
+}
+
+int RandomSource::Range(int min, int max) {
     if (max <= min) {
         return min;
     }
@@ -69,17 +68,37 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(draw % span));
 }
 
-float Random::Value() {
+float RandomSource::Value() {
     // 24 random bits give every float in [0, 1) on an even grid.
     return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f);
 }
 
-float Random::Range(float min, float max) {
+float RandomSource::Range(float min, float max) {
     if (max <= min) {
         return min;
     }
     float value = min + (max - min) * Value();
     return value < max ? value : min;
+}
+
+void Random::InitState(std::uint64_t seed) {
+    Global().Seed(seed);
+}
+
+std::uint64_t Random::Next() {
+    return Global().Next();
+}
+
+int Random::Range(int min, int max) {
+    return Global().Range(min, max);
+}
+
+float Random::Value() {
+    return Global().Value();
+}
+
+float Random::Range(float min, float max) {
+    return Global().Range(min, max);
 }
 
 } // namespace Platform

@@ -307,7 +307,7 @@ void PhysicsWorld2D::DispatchTriggers() {
             }
             for (auto& target : targets) {
                 if (Component* c = target.Get(); c && event.b.Get() && event.a.Get()) {
-                    Engine::Current().DeliverTrigger(*c, other, event.enter);
+                    Engine::Current().DeliverTrigger(EngineKey{}, *c, other, event.enter);
                 }
             }
         };

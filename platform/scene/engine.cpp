@@ -10,7 +10,31 @@
 namespace Platform {
 namespace {
 
-Engine* current = nullptr;
+// Engines in use, newest last: each live engine from its construction to its destruction, and once more
+// while it runs a frame or tears down, so that its components reach it through the facades. The newest
+// entry is the current engine; a destroyed engine leaves no entry behind, whatever the order.
+std::vector<Engine*>& InUse() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
+
+// Makes an engine current for a scope; the scope's entry is its own, so entries pushed meanwhile stay.
+class CurrentScope {
+public:
+    explicit CurrentScope(Engine& engine) : engine(engine) { InUse().push_back(&engine); }
+    ~CurrentScope() {
+        auto& engines = InUse();
+        auto last = std::find(engines.rbegin(), engines.rend(), &engine);
+        if (last != engines.rend()) {
+            engines.erase(std::next(last).base());
+        }
+    }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Engine& engine;
+};
 
 // A fixed step that is due up to this much early counts as due, so that frame times summed in
 // floating point do not drop or double a step.
@@ -19,36 +43,36 @@ constexpr double STEP_TOLERANCE = 1e-9;
 } // namespace
 
 Engine::Engine()
-    : activeScene(std::make_unique<SceneData>()), persistentScene(std::make_unique<SceneData>()),
-      previous(current) {
+    : activeScene(std::make_unique<SceneData>()), persistentScene(std::make_unique<SceneData>()) {
     activeScene->handle = nextSceneHandle++;
     persistentScene->handle = nextSceneHandle++;
     persistentScene->name = "DontDestroyOnLoad";
-    current = this;
+    InUse().push_back(this);
 }
 
 Engine::~Engine() {
     tearingDown = true;
-    // Components may reach the engine (physics, routines) while they are destroyed.
-    Engine* saved = current;
-    current = this;
-    for (SceneData* scene : {activeScene.get(), persistentScene.get()}) {
-        auto roots = scene->roots;
-        for (SceneObject* root : roots) {
-            DestroyNow(*root);
+    {
+        // Components may reach the engine (physics, routines) while they are destroyed.
+        CurrentScope scope(*this);
+        for (SceneData* scene : {activeScene.get(), persistentScene.get()}) {
+            auto roots = scene->roots;
+            for (SceneObject* root : roots) {
+                DestroyNow(*root);
+            }
         }
+        objects.clear();
     }
-    objects.clear();
-    current = saved == this ? previous : saved;
+    std::erase(InUse(), this);
 }
 
 Engine& Engine::Current() {
-    assert(current && "no engine: create a host first");
-    return *current;
+    assert(HasCurrent() && "no engine: create a host first");
+    return *InUse().back();
 }
 
 bool Engine::HasCurrent() {
-    return current != nullptr;
+    return !InUse().empty();
 }
 
 SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
@@ -115,14 +139,14 @@ SceneObject* Engine::FindIncludingInactive(std::string_view name) const {
     return nullptr;
 }
 
-void Engine::OnComponentAttached(Component& component) {
+void Engine::OnComponentAttached(EngineKey key, Component& component) {
     liveComponents.push_back(&component);
     if (constructionDepth == 0 && component.GameObject().ActiveInHierarchy()) {
-        WakeAndEnable(component);
+        WakeAndEnable(key, component);
     }
 }
 
-void Engine::WakeAndEnable(Component& component) {
+void Engine::WakeAndEnable(EngineKey, Component& component) {
     if (component.destroyed) {
         return;
     }
@@ -137,7 +161,7 @@ void Engine::WakeAndEnable(Component& component) {
     }
 }
 
-void Engine::DisableForDeactivation(Component& component) {
+void Engine::DisableForDeactivation(EngineKey, Component& component) {
     if (component.enabledState) {
         component.enabledState = false;
         component.OnDisable();
@@ -145,7 +169,7 @@ void Engine::DisableForDeactivation(Component& component) {
     routines.StopAll(component);
 }
 
-void Engine::DeliverTrigger(Component& component, Collider2D& other, bool enter) {
+void Engine::DeliverTrigger(EngineKey, Component& component, Collider2D& other, bool enter) {
     if (enter) {
         component.OnTriggerEnter2D(other);
     } else {
@@ -153,16 +177,16 @@ void Engine::DeliverTrigger(Component& component, Collider2D& other, bool enter)
     }
 }
 
-void Engine::BeginConstruction() {
+void Engine::BeginConstruction(EngineKey) {
     ++constructionDepth;
 }
 
-void Engine::EndConstruction(SceneObject& root) {
+void Engine::EndConstruction(EngineKey, SceneObject& root) {
     constructedRoots.emplace_back(&root);
     FinishConstruction();
 }
 
-void Engine::EndSceneConstruction() {
+void Engine::EndSceneConstruction(EngineKey) {
     for (SceneObject* root : activeScene->roots) {
         constructedRoots.emplace_back(root);
     }
@@ -182,7 +206,7 @@ void Engine::FinishConstruction() {
     }
 }
 
-void Engine::UnloadActiveScene(std::string name, int buildIndex) {
+void Engine::UnloadActiveScene(EngineKey, std::string name, int buildIndex) {
     auto roots = activeScene->roots;
     for (SceneObject* root : roots) {
         DestroyNow(*root);
@@ -304,8 +328,7 @@ void Engine::Pass(Hook hook) {
 
 void Engine::RunFrame(double unscaledDelta) {
     assert(!inFrame && "RunFrame is not re-entrant");
-    Engine* saved = current;
-    current = this;
+    CurrentScope scope(*this);
     inFrame = true;
 
     double frame = std::min(unscaledDelta, time.maximumDeltaTime);
@@ -327,31 +350,33 @@ void Engine::RunFrame(double unscaledDelta) {
         time.deltaTime = time.fixedDeltaTime;
         RunStarts();
         Pass([](Component& c) { c.FixedUpdate(); });
+        routines.Begin(EngineKey{}, WaitKind::FixedUpdate);
         physics.Step(time.fixedDeltaTime);
         physics.DispatchTriggers();
-        routines.ResumeStage(WaitKind::FixedUpdate);
+        routines.ResumeStage(EngineKey{}, WaitKind::FixedUpdate);
         time.inFixedStep = false;
     }
     time.deltaTime = scaled;
 
     MainThreadDispatcher::Drain();
     RunStarts();
+    routines.Begin(EngineKey{}, WaitKind::NextFrame);
     Pass([](Component& c) { c.Update(); });
-    routines.ResumeStage(WaitKind::NextFrame);
-    scheduler.RunDue();
+    routines.ResumeStage(EngineKey{}, WaitKind::NextFrame);
+    scheduler.RunDue(EngineKey{});
     Pass([](Component& c) { c.LateUpdate(); });
     if (renderer) {
         renderer();
     }
-    routines.ResumeStage(WaitKind::EndOfFrame);
-    scenes.AdvanceAsync();
+    routines.Begin(EngineKey{}, WaitKind::EndOfFrame);
+    routines.ResumeStage(EngineKey{}, WaitKind::EndOfFrame);
+    scenes.AdvanceAsync(EngineKey{});
 
     ProcessDestroys();
     inFrame = false;
-    scenes.ApplyPending();
+    scenes.ApplyPending(EngineKey{});
     ProcessDestroys();
     Compact();
-    current = saved;
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/component.h"
+#include "platform/scene/engine_key.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/routine_runner.h"
 #include "platform/scene/scene_manager.h"
@@ -22,8 +23,9 @@ class Collider2D;
 
 /// The engine: owns every scene object, the clock, physics, input, routines, the scheduler, scenes and
 /// resources, and runs the frame loop. A host (headless or windowed) creates one and calls RunFrame.
-/// The engine created last is the current one, which the static facades (Time, Input, Physics2D,
-/// Resources::Instantiate) use. Main thread only.
+/// The current engine, which the static facades (Time, Input, Physics2D, Resources::Instantiate) use,
+/// is the one running a frame or being destroyed, otherwise the newest live one; engines may be
+/// destroyed in any order. Main thread only.
 class Engine {
 public:
     Engine();
@@ -31,7 +33,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The current engine; asserts that there is one.
     static Engine& Current();
+    /// Whether any engine is alive.
     static bool HasCurrent();
 
     /// Creates an active object under `parent` (null: a root of the active scene).
@@ -84,19 +88,23 @@ public:
     SceneManager& Scenes() { return scenes; }
     Resources& GetResources() { return resources; }
 
-    // For the engine's own pieces (SceneObject, Component, SceneManager, Resources, physics).
-    void OnComponentAttached(Component& component);
-    void WakeAndEnable(Component& component);
-    void DisableForDeactivation(Component& component);
-    void DeliverTrigger(Component& component, Collider2D& other, bool enter);
-    SceneData& ActiveSceneData() { return *activeScene; }
-    SceneData& PersistentSceneData() { return *persistentScene; }
-    void UnloadActiveScene(std::string name, int buildIndex);
-    void BeginConstruction();
-    void EndConstruction(SceneObject& root);
+    /// The hooks below belong to the engine's own pieces, which alone can make an EngineKey.
+    /// SceneObject: a component was added; it wakes at once unless a build holds wake-ups.
+    void OnComponentAttached(EngineKey key, Component& component);
+    /// SceneObject: activation reached the component (Awake the first time, then OnEnable).
+    void WakeAndEnable(EngineKey key, Component& component);
+    /// SceneObject: deactivation reached the component (OnDisable, its routines end).
+    void DisableForDeactivation(EngineKey key, Component& component);
+    /// Physics: a trigger callback for the component, after the step.
+    void DeliverTrigger(EngineKey key, Component& component, Collider2D& other, bool enter);
+    /// SceneManager: destroys every object of the active scene and starts the next one under this name.
+    void UnloadActiveScene(EngineKey key, std::string name, int buildIndex);
+    /// Resources and SceneManager: holds Awake and OnEnable of what is created until the build ends.
+    void BeginConstruction(EngineKey key);
+    /// Ends the hold of a copy's build: the copy wakes, once no outer build holds.
+    void EndConstruction(EngineKey key, SceneObject& root);
     /// Ends the hold of a scene build: every root of the active scene wakes, in hierarchy order.
-    void EndSceneConstruction();
-    bool Constructing() const { return constructionDepth > 0; }
+    void EndSceneConstruction(EngineKey key);
 
 private:
     void FinishConstruction();
@@ -130,7 +138,6 @@ private:
     int nextSceneHandle = 1;
     bool inFrame = false;
     bool tearingDown = false;
-    Engine* previous = nullptr;
 };
 
 /// Shorthands for the current engine.

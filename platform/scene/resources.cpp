@@ -41,10 +41,10 @@ SceneObject* Resources::Instantiate(std::string_view path, Transform* parent) {
     std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
     // Copy the factory: it may register templates, which can move the map's entries.
     Factory build = *factory;
-    engine.BeginConstruction();
+    engine.BeginConstruction(EngineKey{});
     SceneObject& root = engine.CreateObject(std::move(name), parent);
     build(root);
-    engine.EndConstruction(root);
+    engine.EndConstruction(EngineKey{}, root);
     return &root;
 }
 

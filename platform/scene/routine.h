@@ -70,19 +70,22 @@ struct RoutineWait {
 };
 } // namespace Detail
 
-/// Resumes in the next frame, after the per-frame updates.
+/// Resumes after the next pass of per-frame updates: in this frame when begun before it (in Start, a
+/// physics step or its callbacks), in the next frame when begun in Update or later.
 struct WaitForNextFrame : Detail::RoutineWait {
     WaitForNextFrame() : RoutineWait{WaitKind::NextFrame} {}
 };
-/// Resumes at the end of this frame, after rendering.
+/// Resumes at the end of this frame, after rendering; begun at the end of a frame or later, at the end of
+/// the next one.
 struct WaitForEndOfFrame : Detail::RoutineWait {
     WaitForEndOfFrame() : RoutineWait{WaitKind::EndOfFrame} {}
 };
-/// Resumes after the next physics step and its trigger callbacks.
+/// Resumes after the next physics step that begins after the wait, and its trigger callbacks.
 struct WaitForFixedUpdate : Detail::RoutineWait {
     WaitForFixedUpdate() : RoutineWait{WaitKind::FixedUpdate} {}
 };
-/// Resumes on the first frame at which at least this much game time (time scale applied) has passed.
+/// Resumes on the first frame at which at least this much game time (time scale applied) has passed, in
+/// the stage of WaitForNextFrame and never before a WaitForNextFrame begun at the same moment would.
 struct WaitForSeconds : Detail::RoutineWait {
     explicit WaitForSeconds(double s) : RoutineWait{WaitKind::Seconds, s} {}
 };

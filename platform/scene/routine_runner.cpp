@@ -35,6 +35,7 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
 
 void RoutineRunner::Arm(Entry& entry) {
     auto& promise = entry.handle.promise();
+    entry.armedAt = ++sequence;
     if (promise.wait == WaitKind::Seconds) {
         entry.resumeAt = time.time + promise.seconds;
     } else if (promise.wait == WaitKind::SecondsRealtime) {
@@ -86,24 +87,42 @@ std::size_t RoutineRunner::Count() const {
         std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e->stopped; }));
 }
 
-void RoutineRunner::ResumeStage(WaitKind stage) {
+std::size_t RoutineRunner::StageIndex(WaitKind stage) {
+    switch (stage) {
+    case WaitKind::EndOfFrame:
+        return 1;
+    case WaitKind::FixedUpdate:
+        return 2;
+    default:
+        // The per-frame stage also serves the timed waits, as their due times are checked per frame.
+        return 0;
+    }
+}
+
+void RoutineRunner::Begin(EngineKey, WaitKind stage) {
+    begun[StageIndex(stage)] = ++sequence;
+}
+
+bool RoutineRunner::Due(const Entry& entry, WaitKind stage) const {
+    WaitKind wait = entry.handle.promise().wait;
+    if (StageIndex(wait) != StageIndex(stage) || entry.armedAt > begun[StageIndex(stage)]) {
+        return false;
+    }
+    if (wait == WaitKind::Seconds) {
+        return time.time + DUE_TOLERANCE >= entry.resumeAt;
+    }
+    if (wait == WaitKind::SecondsRealtime) {
+        return time.unscaledTime + DUE_TOLERANCE >= entry.resumeAt;
+    }
+    return true;
+}
+
+void RoutineRunner::ResumeStage(EngineKey, WaitKind stage) {
+    // Routines started during the pass began waiting after the stage began: none of them is due.
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries[i];
-        if (entry.stopped) {
-            continue;
-        }
-        WaitKind wait = entry.handle.promise().wait;
-        bool due = false;
-        if (stage == WaitKind::NextFrame) {
-            // The per-frame stage also serves the timed waits, as their due times are checked per frame.
-            due = wait == WaitKind::NextFrame ||
-                  (wait == WaitKind::Seconds && time.time + DUE_TOLERANCE >= entry.resumeAt) ||
-                  (wait == WaitKind::SecondsRealtime && time.unscaledTime + DUE_TOLERANCE >= entry.resumeAt);
-        } else {
-            due = wait == stage;
-        }
-        if (due) {
+        if (!entry.stopped && Due(entry, stage)) {
             Resume(entry);
         }
     }

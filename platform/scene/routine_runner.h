@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/scene/engine_key.h"
 #include "platform/scene/routine.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,8 +25,13 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     std::size_t Count() const;
 
-    /// Resumes, once each, the routines that were waiting for this stage when it began.
-    void ResumeStage(WaitKind stage);
+    /// Called by the engine as what a stage serves begins: the pass of per-frame updates (NextFrame,
+    /// whose stage also serves the timed waits), a physics step (FixedUpdate), the end of the frame
+    /// (EndOfFrame).
+    void Begin(EngineKey key, WaitKind stage);
+    /// Resumes, once each, the routines of this stage that began waiting before the stage's latest
+    /// Begin, so a wait begun in Update for the next frame never resumes in the same frame.
+    void ResumeStage(EngineKey key, WaitKind stage);
 
 private:
     struct Entry {
@@ -31,16 +39,22 @@ private:
         const Component* owner;
         Routine::Handle handle;
         double resumeAt = 0;
+        std::uint64_t armedAt = 0;
         bool running = false;
         bool stopped = false;
     };
     void Resume(Entry& entry);
     void Arm(Entry& entry);
     void Collect();
+    bool Due(const Entry& entry, WaitKind stage) const;
+    static std::size_t StageIndex(WaitKind stage);
 
     const TimeState& time;
     std::vector<std::unique_ptr<Entry>> entries;
     std::uint64_t nextId = 1;
+    // Orders arms and begins: a wait is due only when its stage began after the wait was armed.
+    std::uint64_t sequence = 0;
+    std::array<std::uint64_t, 3> begun{};
 };
 
 } // namespace Platform

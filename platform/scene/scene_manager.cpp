@@ -87,7 +87,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return operation;
 }
 
-void SceneManager::AdvanceAsync() {
+void SceneManager::AdvanceAsync(EngineKey) {
     // Loads run one after the other, in the order they were asked for.
     if (loading.empty() || pendingIndex >= 0) {
         return;
@@ -101,7 +101,7 @@ void SceneManager::AdvanceAsync() {
     }
 }
 
-void SceneManager::ApplyPending() {
+void SceneManager::ApplyPending(EngineKey) {
     if (pendingIndex < 0) {
         return;
     }
@@ -122,15 +122,15 @@ void SceneManager::ApplyPending() {
 
 void SceneManager::Switch(int buildIndex) {
     auto& scene = registered[static_cast<std::size_t>(buildIndex)];
-    engine.UnloadActiveScene(scene.name, buildIndex);
+    engine.UnloadActiveScene(EngineKey{}, scene.name, buildIndex);
     activeIndex = buildIndex;
     // Copy: building may register more scenes.
     Builder build = scene.build;
     if (build) {
         // The whole scene exists before any of its components wakes, as when a scene file is loaded.
-        engine.BeginConstruction();
+        engine.BeginConstruction(EngineKey{});
         build();
-        engine.EndSceneConstruction();
+        engine.EndSceneConstruction(EngineKey{});
     }
     SceneLoaded(ActiveScene());
 }

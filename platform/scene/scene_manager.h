@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/event.h"
+#include "platform/scene/engine_key.h"
 
 #include <functional>
 #include <memory>
@@ -76,8 +77,8 @@ public:
     Event<const SceneInfo&> SceneLoaded;
 
     /// Engine hooks: advance asynchronous loads once per frame; carry out a pending load.
-    void AdvanceAsync();
-    void ApplyPending();
+    void AdvanceAsync(EngineKey key);
+    void ApplyPending(EngineKey key);
     bool HasPending() const { return pendingIndex >= 0; }
 
 private:

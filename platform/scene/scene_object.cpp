@@ -48,10 +48,10 @@ void SceneObject::PropagateActivation(bool nowActive) {
         }
         if (nowActive) {
             if (ActiveInHierarchy()) {
-                engine->WakeAndEnable(*c);
+                engine->WakeAndEnable(EngineKey{}, *c);
             }
         } else {
-            engine->DisableForDeactivation(*c);
+            engine->DisableForDeactivation(EngineKey{}, *c);
         }
     }
     auto children = transform.Children();
@@ -67,7 +67,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& ref = *component;
     components.push_back(std::move(component));
-    engine->OnComponentAttached(ref);
+    engine->OnComponentAttached(EngineKey{}, ref);
 }
 
 bool SceneObject::IsComponentDestroyed(const Component& c) const {

@@ -28,7 +28,7 @@ Disposable Scheduler::EveryUpdate(std::function<void()> action) {
     return Disposable(disposed);
 }
 
-void Scheduler::RunDue() {
+void Scheduler::RunDue(EngineKey) {
     std::erase_if(calls, [](const Call& c) { return *c.disposed; });
     std::vector<Call> due;
     for (auto it = calls.begin(); it != calls.end();) {

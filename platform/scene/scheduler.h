@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/engine_key.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,7 +41,8 @@ public:
     /// Runs `action` every frame until disposed.
     Disposable EveryUpdate(std::function<void()> action);
 
-    void RunDue();
+    /// Engine hook: runs the due calls, then the every-frame stream.
+    void RunDue(EngineKey key);
     std::size_t PendingCalls() const;
 
 private:

@@ -1,31 +1,16 @@
 #include "platform/ui/place.h"
 
+#include <array>
+
 namespace Platform::Kit {
 namespace {
 
-/// The anchor as a fraction of the rectangle in the engine's axes (y up).
+/// The anchor as a fraction of the rectangle in the engine's axes (y up), in the order of Anchor.
+constexpr std::array<Vector2, 9> FRACTIONS{
+    {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}}};
+
 Vector2 Fraction(Anchor anchor) {
-    switch (anchor) {
-    case Anchor::TopLeft:
-        return {0, 1};
-    case Anchor::Top:
-        return {0.5f, 1};
-    case Anchor::TopRight:
-        return {1, 1};
-    case Anchor::Left:
-        return {0, 0.5f};
-    case Anchor::Center:
-        return {0.5f, 0.5f};
-    case Anchor::Right:
-        return {1, 0.5f};
-    case Anchor::BottomLeft:
-        return {0, 0};
-    case Anchor::Bottom:
-        return {0.5f, 0};
-    case Anchor::BottomRight:
-        return {1, 0};
-    }
-    return {0.5f, 0.5f};
+    return FRACTIONS[static_cast<std::size_t>(anchor)];
 }
 
 RectLayout Pinned(Anchor anchor, Vector2 pivot, Vector2 offset, Vector2 size) {

@@ -43,7 +43,6 @@ void SweetsStrip::UpdateCount(SlimeColor color, int count) {
 }
 
 void LevelStripViewer::Show(Logic::LevelController* controller) {
-    Unsubscribe();
     BaseTargetViewer<Logic::LevelController>::Show(controller);
     if (!controller) {
         return;
@@ -54,24 +53,8 @@ void LevelStripViewer::Show(Logic::LevelController* controller) {
                 ? fmt::format("Level {0}", Container::Get<Logic::PlayerProfile>()->CurrentLevelIndex())
                 : std::string("Level"));
     }
-    controller->SweetsChanged += Delegate<void(SlimeColor, int)>(this, &LevelStripViewer::OnSweetsUpdate);
-    subscribed = controller;
-}
-
-void LevelStripViewer::Hide() {
-    Unsubscribe();
-    BaseTargetViewer<Logic::LevelController>::Hide();
-}
-
-void LevelStripViewer::OnDestroy() {
-    Unsubscribe();
-}
-
-void LevelStripViewer::Unsubscribe() {
-    if (subscribed) {
-        subscribed->SweetsChanged -= Delegate<void(SlimeColor, int)>(this, &LevelStripViewer::OnSweetsUpdate);
-        subscribed = nullptr;
-    }
+    KeepWhileShown(controller->SweetsChanged.Connect(
+        Delegate<void(SlimeColor, int)>(this, &LevelStripViewer::OnSweetsUpdate)));
 }
 
 void LevelStripViewer::OnSweetsUpdate(SlimeColor color, int count) {
@@ -81,30 +64,13 @@ void LevelStripViewer::OnSweetsUpdate(SlimeColor color, int count) {
 }
 
 void StepsStripViewer::Show(Logic::Steps::StepCounter* counter) {
-    Unsubscribe();
     BaseTargetViewer<Logic::Steps::StepCounter>::Show(counter);
     if (!counter) {
         return;
     }
-    counter->StepsChanged += Delegate<void(int)>(this, &StepsStripViewer::UpdateStepsText);
-    subscribed = counter;
+    KeepWhileShown(
+        counter->StepsChanged.Connect(Delegate<void(int)>(this, &StepsStripViewer::UpdateStepsText)));
     UpdateStepsText(counter->Steps());
-}
-
-void StepsStripViewer::Hide() {
-    Unsubscribe();
-    BaseTargetViewer<Logic::Steps::StepCounter>::Hide();
-}
-
-void StepsStripViewer::OnDestroy() {
-    Unsubscribe();
-}
-
-void StepsStripViewer::Unsubscribe() {
-    if (subscribed) {
-        subscribed->StepsChanged -= Delegate<void(int)>(this, &StepsStripViewer::UpdateStepsText);
-        subscribed = nullptr;
-    }
 }
 
 void StepsStripViewer::UpdateStepsText(int) {
@@ -115,30 +81,12 @@ void StepsStripViewer::UpdateStepsText(int) {
 }
 
 void TimeStripViewer::Show(Korvane::Timers::Timer* timer) {
-    Unsubscribe();
     BaseTargetViewer<Korvane::Timers::Timer>::Show(timer);
     if (!timer) {
         return;
     }
-    timer->Elapsed += Delegate<void(float)>(this, &TimeStripViewer::UpdateText);
-    subscribed = timer;
+    KeepWhileShown(timer->Elapsed.Connect(Delegate<void(float)>(this, &TimeStripViewer::UpdateText)));
     UpdateText(timer->TimeLeft());
-}
-
-void TimeStripViewer::Hide() {
-    Unsubscribe();
-    BaseTargetViewer<Korvane::Timers::Timer>::Hide();
-}
-
-void TimeStripViewer::OnDestroy() {
-    Unsubscribe();
-}
-
-void TimeStripViewer::Unsubscribe() {
-    if (subscribed) {
-        subscribed->Elapsed -= Delegate<void(float)>(this, &TimeStripViewer::UpdateText);
-        subscribed = nullptr;
-    }
 }
 
 void TimeStripViewer::UpdateText(float value) {
@@ -182,32 +130,21 @@ void StarsStripViewer::UpdateStars() {
 }
 
 void HintsStripViewer::Show(Logic::HintsService* service) {
-    Unsubscribe();
     BaseTargetViewer<Logic::HintsService>::Show(service);
+    shown = Platform::Ref<Logic::HintsService>(service);
     if (service) {
-        service->HintSwitched += Delegate<void(int, std::string)>(this, &HintsStripViewer::UpdateHint);
-        subscribed = Platform::Ref<Logic::HintsService>(service);
+        KeepWhileShown(service->HintSwitched.Connect(
+            Delegate<void(int, std::string)>(this, &HintsStripViewer::UpdateHint)));
     }
 }
 
 void HintsStripViewer::Hide() {
-    Unsubscribe();
+    shown = nullptr;
     BaseTargetViewer<Logic::HintsService>::Hide();
 }
 
-void HintsStripViewer::OnDestroy() {
-    Unsubscribe();
-}
-
-void HintsStripViewer::Unsubscribe() {
-    if (Logic::HintsService* service = subscribed.Get()) {
-        service->HintSwitched -= Delegate<void(int, std::string)>(this, &HintsStripViewer::UpdateHint);
-    }
-    subscribed = nullptr;
-}
-
 void HintsStripViewer::UpdateHint(int index, std::string text) {
-    Logic::HintsService* service = subscribed.Get();
+    Logic::HintsService* service = shown.Get();
     if (Platform::Text* label = curHintLabel.Get(); label && service) {
         label->SetText(fmt::format("{0}/{1}", index + 1, service->HiintsCount()));
     }
@@ -217,19 +154,19 @@ void HintsStripViewer::UpdateHint(int index, std::string text) {
 }
 
 void HintsStripViewer::OnPrevious() {
-    if (Logic::HintsService* service = subscribed.Get()) {
+    if (Logic::HintsService* service = shown.Get()) {
         service->SwitchHint(false);
     }
 }
 
 void HintsStripViewer::OnNext() {
-    if (Logic::HintsService* service = subscribed.Get()) {
+    if (Logic::HintsService* service = shown.Get()) {
         service->SwitchHint(true);
     }
 }
 
 void HintsStripViewer::OnClose() {
-    if (Logic::HintsService* service = subscribed.Get()) {
+    if (Logic::HintsService* service = shown.Get()) {
         service->HideHints();
     }
 }
@@ -259,21 +196,14 @@ void HintsStripButton::OnClick() {
 }
 
 void DestroyerStripButton::OnEnable() {
-    if (Logic::DestroyerSlimeCreator* creator = destroyerSlimeCreator.Get(); creator && !subscribed) {
-        creator->SlimeCreated += Delegate<void()>(this, &DestroyerStripButton::UpdateView);
-        subscribed = true;
+    if (Logic::DestroyerSlimeCreator* creator = destroyerSlimeCreator.Get()) {
+        slimeCreated =
+            creator->SlimeCreated.Connect(Delegate<void()>(this, &DestroyerStripButton::UpdateView));
     }
 }
 
 void DestroyerStripButton::OnDisable() {
-    if (Logic::DestroyerSlimeCreator* creator = destroyerSlimeCreator.Get(); creator && subscribed) {
-        creator->SlimeCreated -= Delegate<void()>(this, &DestroyerStripButton::UpdateView);
-    }
-    subscribed = false;
-}
-
-void DestroyerStripButton::OnDestroy() {
-    OnDisable();
+    slimeCreated.Disconnect();
 }
 
 void DestroyerStripButton::UpdateView() {

@@ -48,17 +48,11 @@ public:
 
     using BaseTargetViewer<Logic::LevelController>::Show;
     void Show(Logic::LevelController* controller) override;
-    void Hide() override;
     /// The controller shown, or null.
     Logic::LevelController* Controller() const { return Target(); }
 
-protected:
-    void OnDestroy() override;
-
 private:
     void OnSweetsUpdate(Logic::Slimes::SlimeColor color, int count);
-    void Unsubscribe();
-    Logic::LevelController* subscribed = nullptr;
 };
 
 /// The steps left (limit − steps taken), shown with the step counter of a level with a step limit.
@@ -68,15 +62,9 @@ public:
 
     using BaseTargetViewer<Logic::Steps::StepCounter>::Show;
     void Show(Logic::Steps::StepCounter* counter) override;
-    void Hide() override;
-
-protected:
-    void OnDestroy() override;
 
 private:
     void UpdateStepsText(int);
-    void Unsubscribe();
-    Logic::Steps::StepCounter* subscribed = nullptr;
 };
 
 /// The whole seconds left, shown with the clock of a level with a time limit.
@@ -86,15 +74,9 @@ public:
 
     using BaseTargetViewer<Korvane::Timers::Timer>::Show;
     void Show(Korvane::Timers::Timer* timer) override;
-    void Hide() override;
-
-protected:
-    void OnDestroy() override;
 
 private:
     void UpdateText(float value);
-    void Unsubscribe();
-    Korvane::Timers::Timer* subscribed = nullptr;
 };
 
 /// The star slots, filled as stars arrive; the stars' flight target.
@@ -129,13 +111,10 @@ public:
     void OnNext();
     void OnClose();
 
-protected:
-    void OnDestroy() override;
-
 private:
     void UpdateHint(int index, std::string text);
-    void Unsubscribe();
-    Platform::Ref<Logic::HintsService> subscribed;
+    // The service is a scene component that may go before the panel hides.
+    Platform::Ref<Logic::HintsService> shown;
 };
 
 /// The undo control: undoes the shown level's last step.
@@ -169,10 +148,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    bool subscribed = false;
+    Platform::ScopedConnection slimeCreated;
 };
 
 } // namespace Oozeway::View::Hud

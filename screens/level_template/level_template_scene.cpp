@@ -10,6 +10,7 @@
 #include "gameplay/stars/star_controller.h"
 #include "gameplay/templates/field_templates.h"
 #include "platform/animation/skeleton_animation.h"
+#include "platform/core/text_case.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/motion_interpolation.h"
@@ -18,20 +19,18 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout_group.h"
-#include "platform/ui/selectable.h"
+#include "platform/ui/kit.h"
 #include "screens/level_template/hud.h"
 #include "screens/map/map_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
 
 #include <array>
-#include <cctype>
 
 namespace Oozeway::Screens {
 namespace {
 
 using Logic::Slimes::SlimeColor;
-using Platform::Color;
 using Platform::Engine;
 using Platform::Image;
 using Platform::Ref;
@@ -39,70 +38,39 @@ using Platform::SceneObject;
 using Platform::Text;
 using Platform::Transform;
 using Platform::Vector2;
+using Platform::Kit::Anchor;
+using Platform::Kit::At;
+using Platform::Kit::Corner;
 
-constexpr float CELL = Logic::GameField::Field::CELL_SIZE;
-constexpr int COLUMNS = Logic::BaseLevelInitializer::FIELD_DIMENTION_X;
-constexpr int ROWS = Logic::BaseLevelInitializer::FIELD_DIMENTION_Y;
+constexpr float CELL = Logic::GameField::CELL_SIZE;
+constexpr int COLUMNS = Logic::GameField::DIMENTION_X;
+constexpr int ROWS = Logic::GameField::DIMENTION_Y;
+constexpr Vector2 FIELD_SIZE{CELL * COLUMNS, CELL* ROWS};
 constexpr std::array<SlimeColor, 4> COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
                                            SlimeColor::Yellow};
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::string SweetSprite(std::string_view colorName) {
+    return "Sweet/" + Platform::ToLower(colorName);
+}
+
+/// A round button with an icon, and a count badge when `badge` is asked for.
+struct RoundButton {
+    Platform::Button& button;
+    Image& icon;
+    Text* badge;
+};
+
+RoundButton MakeRoundButton(Transform& parent, const std::string& id, const std::string& icon,
+                            const Platform::RectLayout& place, bool withBadge = false) {
+    Platform::Button& button = Platform::Kit::Button(parent, id, place, "UI/button_round");
+    Transform& t = button.GetTransform();
+    Image& picture = Platform::Kit::Picture(t, icon, At(Anchor::TopLeft, {50, 46}, {62, 62}));
+    Text* badge = nullptr;
+    if (withBadge) {
+        Platform::Kit::Picture(t, "UI/counter", At(Anchor::TopLeft, {86, 84}, {56, 36}));
+        badge = &Platform::Kit::Label(t, "", At(Anchor::TopLeft, {86, 84}, {56, 36}), 24);
     }
-    return out;
-}
-
-/// A rectangle under `parent` whose centre is `centre` from the parent's lower left corner.
-SceneObject& Box(Engine& engine, Transform& parent, const std::string& name, Vector2 centre, Vector2 size) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    Platform::RectLayout layout;
-    layout.anchorMin = layout.anchorMax = {0, 0};
-    layout.anchoredPosition = centre;
-    layout.sizeDelta = size;
-    object.GetTransform().SetLayout(layout);
-    return object;
-}
-
-/// A rectangle whose lower left corner is `corner` (its local origin is that corner).
-SceneObject& Area(Engine& engine, Transform& parent, const std::string& name, Vector2 corner, Vector2 size) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    Platform::RectLayout layout;
-    layout.anchorMin = layout.anchorMax = {0, 0};
-    layout.pivot = {0, 0};
-    layout.anchoredPosition = corner;
-    layout.sizeDelta = size;
-    object.GetTransform().SetLayout(layout);
-    return object;
-}
-
-Image& Picture(Engine& engine, Transform& parent, const std::string& sprite, Vector2 centre, Vector2 size) {
-    Image& image = Box(engine, parent, sprite, centre, size).AddComponent<Image>(sprite);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-Text& Label(Engine& engine, Transform& parent, const std::string& text, Vector2 centre, Vector2 size,
-            float fontSize) {
-    return Box(engine, parent, "Text", centre, size).AddComponent<Text>(text, fontSize, Color::White());
-}
-
-/// A round button with an icon and a count badge; returns the button's object.
-SceneObject& RoundButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,
-                         Vector2 centre, Text** badge, Image** iconImage) {
-    SceneObject& object = Box(engine, parent, name, centre, {100, 100});
-    object.AddComponent<Image>("UI/button_round");
-    object.AddComponent<Platform::Button>();
-    Image& picture = Picture(engine, object.GetTransform(), icon, {50, 54}, {62, 62});
-    if (iconImage) {
-        *iconImage = &picture;
-    }
-    if (badge) {
-        Picture(engine, object.GetTransform(), "UI/counter", {86, 16}, {56, 36});
-        *badge = &Label(engine, object.GetTransform(), "", {86, 16}, {56, 36}, 24);
-    }
-    return object;
+    return {button, picture, badge};
 }
 
 void Decorate(const std::string& path, SceneObject& root) {
@@ -126,21 +94,171 @@ void Decorate(const std::string& path, SceneObject& root) {
     SceneObject& content = engine.CreateObject("sweets", &thinks.GetTransform());
     content.GetTransform().SetLocalPosition({38, 40, 0});
     content.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
-    auto& sweet = content.AddComponent<Image>("Sweet/" + Lower(path.substr(slimes.size() + 1)));
+    auto& sweet = content.AddComponent<Image>(SweetSprite(path.substr(slimes.size() + 1)));
     sweet.SetEnabled(false);
     auto& bubble = thinks.AddComponent<Logic::Slimes::SlimeThinks>();
     bubble.sweets = Ref<Image>(sweet);
     bubble.skeletonGraphic = Ref<Platform::SkeletonAnimation>(figure);
 }
 
-template <class T>
-void OnClick(SceneObject& buttonObject, T& target, void (T::*method)()) {
-    Ref<T> ref(target);
-    buttonObject.GetComponent<Platform::Button>()->onClick += [ref, method] {
-        if (T* t = ref.Get()) {
-            (t->*method)();
-        }
+/// The field: the destroyer's tap area over the grid of cell views, with the level's items above them.
+struct FieldParts {
+    SceneObject& grid;
+    SceneObject& items;
+    Logic::DestroyerSlimeCreator& creator;
+};
+
+FieldParts BuildField(Transform& screen) {
+    Vector2 origin = Play::LevelScene::FIELD_ORIGIN;
+    // Cells and items count from the field's lower left corner, so that is its origin.
+    SceneObject& area =
+        Platform::Kit::Panel(screen, "Field", Corner(Anchor::BottomLeft, {origin.x, -origin.y}, FIELD_SIZE));
+    area.AddComponent<Image>().SetColor({1, 1, 1, 0});
+    Transform& field = area.GetTransform();
+    SceneObject& gridObject =
+        Platform::Kit::Panel(field, "Grid", Corner(Anchor::BottomLeft, {0, 0}, FIELD_SIZE));
+    auto& grid = gridObject.AddComponent<Platform::GridLayoutGroup>();
+    grid.cellSize = {CELL, CELL};
+    grid.startCorner = Platform::GridLayoutGroup::Corner::LowerLeft;
+    grid.constraint = Platform::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = COLUMNS;
+    grid.childAlignment = Platform::GridLayoutGroup::Alignment::LowerLeft;
+    auto& fieldViewer = gridObject.AddComponent<View::FieldViewer>();
+    fieldViewer.viewerTemplate = LevelTemplateScene::CELL_VIEW;
+    fieldViewer.grid = Ref<Platform::Component>(grid);
+    fieldViewer.evenCellSprite = "Field/cell_dark";
+    fieldViewer.oddCellSprite = "Field/cell_light";
+    SceneObject& items =
+        Platform::Kit::Panel(field, "FieldObjects", Corner(Anchor::BottomLeft, {0, 0}, FIELD_SIZE));
+    Logic::GameField::FieldBorder::Build(items, COLUMNS, ROWS);
+    auto& creator = area.AddComponent<Logic::DestroyerSlimeCreator>();
+    creator.gameFieldTransform = Ref<SceneObject>(items);
+    return {gridObject, items, creator};
+}
+
+/// A box of the strip above the field with automation id `id`: its picture, an icon and the number.
+struct CounterBox {
+    SceneObject& box;
+    Text& number;
+};
+
+CounterBox MakeCounterBox(Transform& screen, const std::string& id, const std::string& icon,
+                          const Platform::RectLayout& place) {
+    SceneObject& box = Platform::Kit::Identify(Platform::Kit::Panel(screen, "", place, "UI/counter"), id);
+    Platform::Kit::Picture(box.GetTransform(), icon, At(Anchor::TopLeft, {30, 32}, {48, 48}));
+    return {box, Platform::Kit::Label(box.GetTransform(), "", At(Anchor::TopLeft, {120, 32}, {120, 64}), 38)};
+}
+
+/// The strip above the field: the level's number, the steps left, the stars, the time left.
+View::Hud::LevelStripViewer& BuildLevelStrip(Transform& screen) {
+    SceneObject& ribbon =
+        Platform::Kit::Panel(screen, "LevelStrip", At(Anchor::Top, {0, 110}, {480, 110}), "UI/ribbon");
+    auto& levelViewer = ribbon.AddComponent<View::Hud::LevelStripViewer>();
+    Text& label =
+        Platform::Kit::Label(ribbon.GetTransform(), "", At(Anchor::TopLeft, {240, 46}, {400, 80}), 44);
+    levelViewer.levelLabel = Ref<Text>(label);
+    Platform::Kit::Identify(label.GameObject(), "LevelLabel");
+
+    CounterBox steps =
+        MakeCounterBox(screen, "StepsCounter", "Icons/steps", At(Anchor::TopLeft, {130, 220}, {200, 64}));
+    steps.box.AddComponent<View::Hud::StepsStripViewer>().counterText = Ref<Text>(steps.number);
+    CounterBox time =
+        MakeCounterBox(screen, "TimeCounter", "Icons/clock", At(Anchor::TopLeft, {590, 220}, {200, 64}));
+    time.box.AddComponent<View::Hud::TimeStripViewer>().secondsText = Ref<Text>(time.number);
+
+    SceneObject& starsPanel =
+        Platform::Kit::Panel(screen, "Stars", At(Anchor::Top, {0, 220}, {200, 64}), "UI/counter");
+    Platform::Kit::Identify(starsPanel, "StarsView");
+    auto& starsViewer = starsPanel.AddComponent<View::Hud::StarsStripViewer>();
+    for (int i = 0; i < 3; ++i) {
+        Image& slot = Platform::Kit::Picture(starsPanel.GetTransform(), "Star/star_empty",
+                                             At(Anchor::TopLeft, {40.0f + 60 * i, 30}, {52, 52}));
+        Image& filled =
+            Platform::Kit::Picture(slot.GetTransform(), "Star/star", At(Anchor::Center, {0, 0}, {52, 52}));
+        filled.GameObject().SetActive(false);
+        starsViewer.stars.emplace_back(filled.GameObject());
+    }
+    return levelViewer;
+}
+
+/// The sweets still to eat below the field, each colour shown once the level counts it.
+void BuildSweets(Transform& screen, View::Hud::LevelStripViewer& levelViewer) {
+    SceneObject& strip = Platform::Kit::Panel(screen, "Sweets", At(Anchor::Bottom, {0, -160}, {720, 60}));
+    auto& sweets = strip.AddComponent<View::Hud::SweetsStrip>();
+    for (std::size_t i = 0; i < COLORS.size(); ++i) {
+        float x = 130.0f + 153.0f * static_cast<float>(i);
+        SceneObject& view =
+            Platform::Kit::Panel(strip.GetTransform(), "Sweet", At(Anchor::Left, {x, 0}, {140, 60}));
+        Platform::Kit::Picture(view.GetTransform(), SweetSprite(Platform::EnumToString(COLORS[i])),
+                               At(Anchor::Left, {40, 0}, {56, 56}));
+        Text& count = Platform::Kit::Label(view.GetTransform(), "", At(Anchor::Left, {100, 0}, {70, 56}), 32);
+        view.SetActive(false);
+        sweets.entries.push_back({COLORS[i], Ref<SceneObject>(view), Ref<Text>(count)});
+    }
+    levelViewer.sweets = Ref<View::Hud::SweetsStrip>(sweets);
+}
+
+/// The controls below the field: undo, hints and the destroyer booster. Returns the hints service.
+Logic::HintsService& BuildControls(Engine& engine, Transform& screen,
+                                   View::Hud::LevelStripViewer& levelViewer,
+                                   Logic::DestroyerSlimeCreator& creator) {
+    auto& hints = engine.CreateObject("HintsService").AddComponent<Logic::HintsService>();
+    RoundButton undoButton =
+        MakeRoundButton(screen, "Undo", "Icons/Undo", At(Anchor::BottomLeft, {180, -70}, {100, 100}));
+    auto& undo = undoButton.button.GameObject().AddComponent<View::Hud::UndoStripButton>();
+    undo.level = Ref<View::Hud::LevelStripViewer>(levelViewer);
+    Platform::Kit::OnClick(undoButton.button, undo, &View::Hud::UndoStripButton::OnClick);
+
+    RoundButton hintButton =
+        MakeRoundButton(screen, "Hint", "Icons/Hints-C", At(Anchor::BottomLeft, {360, -70}, {100, 100}));
+    auto& hintsButton = hintButton.button.GameObject().AddComponent<View::Hud::HintsStripButton>();
+    hintsButton.hints = Ref<Logic::HintsService>(hints);
+    hintsButton.icon = Ref<Image>(hintButton.icon);
+    Platform::Kit::OnClick(hintButton.button, hintsButton, &View::Hud::HintsStripButton::OnClick);
+
+    RoundButton destroyer = MakeRoundButton(screen, "Destroyer", "Icons/white-slime128\u0445128",
+                                            At(Anchor::BottomLeft, {540, -70}, {100, 100}), true);
+    auto& destroyerButton = destroyer.button.GameObject().AddComponent<View::Hud::DestroyerStripButton>();
+    destroyerButton.destroyerSlimeCreator = Ref<Logic::DestroyerSlimeCreator>(creator);
+    destroyerButton.stateImage = Ref<Image>(destroyer.button.GameObject().GetComponent<Image>());
+    destroyerButton.slimesCountText = Ref<Text>(destroyer.badge);
+    Platform::Kit::OnClick(destroyer.button, destroyerButton, &View::Hud::DestroyerStripButton::OnClick);
+    return hints;
+}
+
+/// The hints panel over the strip: the hint's text and number, previous, next and close.
+void BuildHintsPanel(Transform& screen) {
+    SceneObject& panel =
+        Platform::Kit::Identify(Platform::Kit::Panel(screen, "", At(Anchor::Top, {0, 170}, {700, 220}),
+                                                     "UI/panel_wide", Platform::Kit::Taps::Block),
+                                "HintsPanel");
+    Transform& p = panel.GetTransform();
+    auto& hintsViewer = panel.AddComponent<View::Hud::HintsStripViewer>();
+    Text& hintText = Platform::Kit::Label(p, "", At(Anchor::TopLeft, {350, 90}, {620, 110}), 30);
+    hintText.Style().wrap = true;
+    hintsViewer.textLabel = Ref<Text>(hintText);
+    hintsViewer.curHintLabel =
+        Ref<Text>(Platform::Kit::Label(p, "", At(Anchor::TopLeft, {350, 176}, {160, 50}), 30));
+    struct Control {
+        const char* id;
+        const char* icon;
+        Vector2 at;
+        float scaleX;
+        void (View::Hud::HintsStripViewer::*action)();
     };
+    // Drawn at 0.6 of a round button; Previous is the mirrored one.
+    const std::array controls{
+        Control{
+            "HintsPanel/Previous", "UI/arrow", {200, 176}, -0.6f, &View::Hud::HintsStripViewer::OnPrevious},
+        Control{"HintsPanel/Next", "UI/arrow", {500, 176}, 0.6f, &View::Hud::HintsStripViewer::OnNext},
+        Control{"HintsPanel/Close", "Icons/close", {650, 40}, 0.6f, &View::Hud::HintsStripViewer::OnClose},
+    };
+    for (const Control& control : controls) {
+        RoundButton button =
+            MakeRoundButton(p, control.id, control.icon, At(Anchor::TopLeft, control.at, {100, 100}));
+        button.button.GetTransform().SetLocalScale({control.scaleX, 0.6f, 1});
+        Platform::Kit::OnClick(button.button, hintsViewer, control.action);
+    }
 }
 
 } // namespace
@@ -161,141 +279,29 @@ void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::F
     Framekit::Services::Container::AddOrReplace(std::make_shared<::Logic::SwipeManager>());
     engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
 
-    SceneObject& canvasObject = engine.CreateObject("Canvas");
-    auto& canvas = canvasObject.AddComponent<Platform::Canvas>();
+    SceneObject& canvasObject = Platform::Kit::ScreenCanvas(engine);
     canvasObject.AddComponent<Framekit::View::ViewersController>();
     Transform& screen = canvasObject.GetTransform();
-    Picture(engine, screen, "Background/level", {360, 640}, {720, 1280});
-
-    // The field: the destroyer's tap area, the cell views below the level's items.
-    Vector2 origin = Play::LevelScene::FIELD_ORIGIN;
-    SceneObject& fieldArea = Area(engine, screen, "Field", origin, {CELL * COLUMNS, CELL * ROWS});
-    fieldArea.AddComponent<Image>().SetColor({1, 1, 1, 0});
-    SceneObject& gridObject =
-        Area(engine, fieldArea.GetTransform(), "Grid", {0, 0}, {CELL * COLUMNS, CELL * ROWS});
-    auto& grid = gridObject.AddComponent<Platform::GridLayoutGroup>();
-    grid.cellSize = {CELL, CELL};
-    grid.startCorner = Platform::GridLayoutGroup::Corner::LowerLeft;
-    grid.constraint = Platform::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid.constraintCount = COLUMNS;
-    grid.childAlignment = Platform::GridLayoutGroup::Alignment::LowerLeft;
-    auto& fieldViewer = gridObject.AddComponent<View::FieldViewer>();
-    fieldViewer.viewerTemplate = CELL_VIEW;
-    fieldViewer.grid = Ref<Platform::Component>(grid);
-    fieldViewer.evenCellSprite = "Field/cell_dark";
-    fieldViewer.oddCellSprite = "Field/cell_light";
-    SceneObject& items =
-        Area(engine, fieldArea.GetTransform(), "FieldObjects", {0, 0}, {CELL * COLUMNS, CELL * ROWS});
-    Logic::GameField::FieldBorder::Build(items, COLUMNS, ROWS);
-    auto& creator = fieldArea.AddComponent<Logic::DestroyerSlimeCreator>();
-    creator.gameFieldTransform = Ref<SceneObject>(items);
-
-    // The strip above the field: level number, steps, stars, time.
-    SceneObject& ribbon = Box(engine, screen, "LevelStrip", {360, 1170}, {480, 110});
-    ribbon.AddComponent<Image>("UI/ribbon").SetRaycastTarget(false);
-    auto& levelViewer = ribbon.AddComponent<View::Hud::LevelStripViewer>();
-    levelViewer.levelLabel = Ref<Text>(Label(engine, ribbon.GetTransform(), "", {240, 64}, {400, 80}, 44));
-
-    SceneObject& steps = Box(engine, screen, "Steps", {130, 1060}, {200, 64});
-    steps.AddComponent<Image>("UI/counter").SetRaycastTarget(false);
-    Picture(engine, steps.GetTransform(), "Icons/steps", {30, 32}, {48, 48});
-    auto& stepsViewer = steps.AddComponent<View::Hud::StepsStripViewer>();
-    stepsViewer.counterText = Ref<Text>(Label(engine, steps.GetTransform(), "", {120, 32}, {120, 64}, 38));
-
-    SceneObject& time = Box(engine, screen, "Time", {590, 1060}, {200, 64});
-    time.AddComponent<Image>("UI/counter").SetRaycastTarget(false);
-    Picture(engine, time.GetTransform(), "Icons/clock", {30, 32}, {48, 48});
-    auto& timeViewer = time.AddComponent<View::Hud::TimeStripViewer>();
-    timeViewer.secondsText = Ref<Text>(Label(engine, time.GetTransform(), "", {120, 32}, {120, 64}, 38));
-
-    SceneObject& starsPanel = Box(engine, screen, "Stars", {360, 1060}, {200, 64});
-    starsPanel.AddComponent<Image>("UI/counter").SetRaycastTarget(false);
-    auto& starsViewer = starsPanel.AddComponent<View::Hud::StarsStripViewer>();
-    for (int i = 0; i < 3; ++i) {
-        Image& slot =
-            Picture(engine, starsPanel.GetTransform(), "Star/star_empty", {40.0f + 60 * i, 34}, {52, 52});
-        Image& filled = Picture(engine, slot.GetTransform(), "Star/star", {26, 26}, {52, 52});
-        filled.GameObject().SetActive(false);
-        starsViewer.stars.emplace_back(filled.GameObject());
-    }
-
-    // The sweets still to eat, each colour shown once the level counts it.
-    SceneObject& sweetsObject = Box(engine, screen, "Sweets", {360, 160}, {720, 60});
-    auto& sweets = sweetsObject.AddComponent<View::Hud::SweetsStrip>();
-    for (std::size_t i = 0; i < COLORS.size(); ++i) {
-        float x = 130.0f + 153.0f * static_cast<float>(i);
-        SceneObject& view = Box(engine, sweetsObject.GetTransform(), "Sweet", {x, 30}, {140, 60});
-        std::string name = Lower(Platform::EnumToString(COLORS[i]));
-        Picture(engine, view.GetTransform(), "Sweet/" + name, {40, 30}, {56, 56});
-        Text& count = Label(engine, view.GetTransform(), "", {100, 30}, {70, 56}, 32);
-        view.SetActive(false);
-        sweets.entries.push_back({COLORS[i], Ref<SceneObject>(view), Ref<Text>(count)});
-    }
-    levelViewer.sweets = Ref<View::Hud::SweetsStrip>(sweets);
-
-    // The controls below the field.
-    auto& hintsObject = engine.CreateObject("HintsService");
-    auto& hints = hintsObject.AddComponent<Logic::HintsService>();
-    SceneObject& undoObject =
-        RoundButton(engine, screen, "UndoButton", "Icons/Undo", {180, 70}, nullptr, nullptr);
-    auto& undo = undoObject.AddComponent<View::Hud::UndoStripButton>();
-    undo.level = Ref<View::Hud::LevelStripViewer>(levelViewer);
-    OnClick(undoObject, undo, &View::Hud::UndoStripButton::OnClick);
-    Image* hintsIcon = nullptr;
-    SceneObject& hintsButtonObject =
-        RoundButton(engine, screen, "HintsButton", "Icons/Hints-C", {360, 70}, nullptr, &hintsIcon);
-    auto& hintsButton = hintsButtonObject.AddComponent<View::Hud::HintsStripButton>();
-    hintsButton.hints = Ref<Logic::HintsService>(hints);
-    hintsButton.icon = Ref<Image>(hintsIcon);
-    OnClick(hintsButtonObject, hintsButton, &View::Hud::HintsStripButton::OnClick);
-    Text* destroyerCount = nullptr;
-    Image* destroyerIcon = nullptr;
-    SceneObject& destroyerObject =
-        RoundButton(engine, screen, "DestroyerButton", "Icons/white-slime128\u0445128", {540, 70},
-                    &destroyerCount, &destroyerIcon);
-    auto& destroyerButton = destroyerObject.AddComponent<View::Hud::DestroyerStripButton>();
-    destroyerButton.destroyerSlimeCreator = Ref<Logic::DestroyerSlimeCreator>(creator);
-    destroyerButton.stateImage = Ref<Image>(destroyerObject.GetComponent<Image>());
-    destroyerButton.slimesCountText = Ref<Text>(destroyerCount);
-    OnClick(destroyerObject, destroyerButton, &View::Hud::DestroyerStripButton::OnClick);
-
+    Platform::Kit::Picture(screen, "Background/level", Platform::Kit::Fill());
+    FieldParts field = BuildField(screen);
+    View::Hud::LevelStripViewer& levelViewer = BuildLevelStrip(screen);
+    BuildSweets(screen, levelViewer);
+    Logic::HintsService& hints = BuildControls(engine, screen, levelViewer, field.creator);
     // Over everything but the hints panel: the input blocker.
-    SceneObject& blocker = Area(engine, screen, "InputBlocker", {0, 0}, {720, 1280});
-    blocker.AddComponent<Image>().SetColor({0, 0, 0, 0});
+    SceneObject& blocker = Platform::Kit::Shade(screen, "InputBlocker").GameObject();
     blocker.SetActive(false);
+    BuildHintsPanel(screen);
 
-    SceneObject& hintsPanel = Box(engine, screen, "HintsPanel", {360, 1110}, {700, 220});
-    hintsPanel.AddComponent<Image>("UI/panel_wide");
-    auto& hintsViewer = hintsPanel.AddComponent<View::Hud::HintsStripViewer>();
-    Text& hintText = Label(engine, hintsPanel.GetTransform(), "", {350, 130}, {620, 110}, 30);
-    hintText.Style().wrap = true;
-    hintsViewer.textLabel = Ref<Text>(hintText);
-    hintsViewer.curHintLabel =
-        Ref<Text>(Label(engine, hintsPanel.GetTransform(), "", {350, 44}, {160, 50}, 30));
-    SceneObject& previous =
-        RoundButton(engine, hintsPanel.GetTransform(), "Previous", "UI/arrow", {200, 44}, nullptr, nullptr);
-    previous.GetTransform().SetLocalScale({-0.6f, 0.6f, 1});
-    OnClick(previous, hintsViewer, &View::Hud::HintsStripViewer::OnPrevious);
-    SceneObject& next =
-        RoundButton(engine, hintsPanel.GetTransform(), "Next", "UI/arrow", {500, 44}, nullptr, nullptr);
-    next.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
-    OnClick(next, hintsViewer, &View::Hud::HintsStripViewer::OnNext);
-    SceneObject& close =
-        RoundButton(engine, hintsPanel.GetTransform(), "Close", "Icons/close", {650, 180}, nullptr, nullptr);
-    close.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
-    OnClick(close, hintsViewer, &View::Hud::HintsStripViewer::OnClose);
-
-    SceneObject& starsObject = engine.CreateObject("StarController");
-    auto& starController = starsObject.AddComponent<Logic::StarRating::MultiplierStarController>();
-
+    auto& starController =
+        engine.CreateObject("StarController").AddComponent<Logic::StarRating::MultiplierStarController>();
     auto& initializer = engine.CreateObject("LevelInitializer").AddComponent<Logic::CustomLevelInitializer>();
-    initializer.fieldObjectsRoot = Ref<SceneObject>(items);
-    initializer.grid = Ref<SceneObject>(gridObject);
+    initializer.fieldObjectsRoot = Ref<SceneObject>(field.items);
+    initializer.grid = Ref<SceneObject>(field.grid);
     initializer.inputBlocker = Ref<SceneObject>(blocker);
     initializer.starController = Ref<Logic::StarRating::StarController>(starController);
-    initializer.canvas = Ref<Platform::Canvas>(canvas);
+    initializer.canvas = Ref<Platform::Canvas>(*canvasObject.GetComponent<Platform::Canvas>());
     initializer.hintsService = Ref<Logic::HintsService>(hints);
-    initializer.destroyerSlimeCreator = Ref<Logic::DestroyerSlimeCreator>(creator);
+    initializer.destroyerSlimeCreator = Ref<Logic::DestroyerSlimeCreator>(field.creator);
     initializer.buttonViewers = {typeid(View::Hud::HintsStripButton), typeid(View::Hud::UndoStripButton)};
     if (givenLevel) {
         initializer.givenLevel = *givenLevel;
@@ -323,11 +329,10 @@ void RegisterGameScenes(Engine& engine,
     });
     auto placeholder = [&engine](std::string title, std::string note) {
         return [&engine, title, note] {
-            SceneObject& root = engine.CreateObject("Canvas");
-            root.AddComponent<Platform::Canvas>();
-            Picture(engine, root.GetTransform(), "Background/map", {360, 640}, {720, 1280});
-            Label(engine, root.GetTransform(), title, {360, 700}, {680, 80}, 56);
-            Text& text = Label(engine, root.GetTransform(), note, {360, 590}, {640, 120}, 30);
+            Transform& screen = Platform::Kit::ScreenCanvas(engine).GetTransform();
+            Platform::Kit::Picture(screen, "Background/map", Platform::Kit::Fill());
+            Platform::Kit::Label(screen, title, At(Anchor::Top, {0, 580}, {680, 80}), 56);
+            Text& text = Platform::Kit::Label(screen, note, At(Anchor::Top, {0, 690}, {640, 120}), 30);
             text.Style().wrap = true;
         };
     };

@@ -12,27 +12,10 @@ using Logic::GameField::IPlaceable;
 using Platform::Delegate;
 
 void CellViewer::Show(ICell* cell) {
-    Unsubscribe();
     BaseTargetViewer<ICell>::Show(cell);
     if (cell) {
-        cell->SomethingPlaced() += Delegate<void(IPlaceable&)>(this, &CellViewer::SomethingPlaced);
-        subscribed = cell;
-    }
-}
-
-void CellViewer::Hide() {
-    Unsubscribe();
-    BaseTargetViewer<ICell>::Hide();
-}
-
-void CellViewer::OnDestroy() {
-    Unsubscribe();
-}
-
-void CellViewer::Unsubscribe() {
-    if (subscribed) {
-        subscribed->SomethingPlaced() -= Delegate<void(IPlaceable&)>(this, &CellViewer::SomethingPlaced);
-        subscribed = nullptr;
+        KeepWhileShown(
+            cell->SomethingPlaced().Connect(Delegate<void(IPlaceable&)>(this, &CellViewer::SomethingPlaced)));
     }
 }
 

@@ -14,18 +14,11 @@ namespace Oozeway::View {
 class CellViewer : public Framekit::View::BaseTargetViewer<Logic::GameField::ICell> {
 public:
     using BaseTargetViewer<Logic::GameField::ICell>::Show;
-    /// Listens to the new cell's SomethingPlaced (and no longer to the previous one's).
+    /// Listens to the new cell's SomethingPlaced (and no longer to the previous one's) until it hides;
+    /// a cell freed first ends the subscription quietly.
     void Show(Logic::GameField::ICell* cell) override;
-    void Hide() override;
     /// The cell's handler: puts the placed object at this view's world position.
     void SomethingPlaced(Logic::GameField::IPlaceable& placeable);
-
-protected:
-    void OnDestroy() override;
-
-private:
-    void Unsubscribe();
-    Logic::GameField::ICell* subscribed = nullptr;
 };
 
 /// The field's view (filed under IField): creates one cell view per cell from `viewerTemplate` under

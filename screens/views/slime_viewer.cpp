@@ -15,37 +15,15 @@ void SlimeViewer::Awake() {
     Show(GameObject().GetComponent<ISlime>());
 }
 
-void SlimeViewer::OnDestroy() {
-    Unsubscribe();
-}
-
-void SlimeViewer::Unsubscribe() {
-    if (!subscribed) {
-        return;
-    }
-    subscribed->MoveStart() -= Delegate<void(Vector3)>(this, &SlimeViewer::OnMoveStart);
-    subscribed->MoveFinished() -=
-        Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &SlimeViewer::OnMoveFinished);
-    subscribed->Released() -= Delegate<void(ISlime&)>(this, &SlimeViewer::OnReleased);
-    subscribed = nullptr;
-}
-
 void SlimeViewer::Show(ISlime* slime) {
-    Unsubscribe();
     BaseTargetViewer<ISlime>::Show(slime);
     if (!slime) {
         return;
     }
-    slime->MoveStart() += Delegate<void(Vector3)>(this, &SlimeViewer::OnMoveStart);
-    slime->Released() += Delegate<void(ISlime&)>(this, &SlimeViewer::OnReleased);
-    slime->MoveFinished() +=
-        Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &SlimeViewer::OnMoveFinished);
-    subscribed = slime;
-}
-
-void SlimeViewer::Hide() {
-    Unsubscribe();
-    BaseTargetViewer<ISlime>::Hide();
+    KeepWhileShown(slime->MoveStart().Connect(Delegate<void(Vector3)>(this, &SlimeViewer::OnMoveStart)));
+    KeepWhileShown(slime->Released().Connect(Delegate<void(ISlime&)>(this, &SlimeViewer::OnReleased)));
+    KeepWhileShown(slime->MoveFinished().Connect(
+        Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &SlimeViewer::OnMoveFinished)));
 }
 
 void SlimeViewer::OnPointerClick(Platform::PointerEventData&) {
@@ -65,19 +43,16 @@ namespace Oozeway::Logic::Slimes {
 using Platform::Delegate;
 
 void SlimeThinks::OnEnable() {
-    if (Platform::SkeletonAnimation* animation = skeletonGraphic.Get(); animation && !subscribed) {
-        animation->Complete += Delegate<void(const Platform::TrackEntry&)>(this, &SlimeThinks::OnComplete);
-        subscribed = true;
+    if (Platform::SkeletonAnimation* animation = skeletonGraphic.Get()) {
+        animationComplete = animation->Complete.Connect(
+            Delegate<void(const Platform::TrackEntry&)>(this, &SlimeThinks::OnComplete));
     }
     ToState(States::start);
 }
 
 void SlimeThinks::OnDisable() {
     delayedCall.Dispose();
-    if (Platform::SkeletonAnimation* animation = skeletonGraphic.Get(); animation && subscribed) {
-        animation->Complete -= Delegate<void(const Platform::TrackEntry&)>(this, &SlimeThinks::OnComplete);
-    }
-    subscribed = false;
+    animationComplete.Disconnect();
 }
 
 void SlimeThinks::ToState(States value) {

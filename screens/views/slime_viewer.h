@@ -40,7 +40,6 @@ public:
 
     using BaseTargetViewer<Logic::Slimes::ISlime>::Show;
     void Show(Logic::Slimes::ISlime* slime) override;
-    void Hide() override;
 
     void OnPointerClick(Platform::PointerEventData& data) override;
     void OnBeginDrag(Platform::PointerEventData&) override {}
@@ -50,15 +49,11 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnMoveStart(Platform::Vector3) {}
     void OnMoveFinished(Platform::Vector3, Platform::Vector2, Logic::GameField::IPlaceable&);
     void OnReleased(Logic::Slimes::ISlime&) { released = true; }
-    void Unsubscribe();
-
-    Logic::Slimes::ISlime* subscribed = nullptr;
 };
 
 } // namespace Oozeway::View::Slimes
@@ -95,7 +90,7 @@ private:
 
     Platform::Disposable delayedCall;
     States state = States::end;
-    bool subscribed = false;
+    Platform::ScopedConnection animationComplete;
 };
 
 } // namespace Oozeway::Logic::Slimes

@@ -4,6 +4,7 @@
 #include "platform/host/headless_host.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using Framekit::Services::Container;
 using Framekit::Services::IService;
@@ -97,4 +98,25 @@ TEST_F(ContainerTest, AComponentServiceIsFoundUnderItsInterfaceUntilItIsDestroye
     EXPECT_EQ(Container::Get<Demo::IPanel>().get(), static_cast<Demo::IPanel*>(&panel));
     host.GetEngine().DestroyImmediate(object);
     EXPECT_FALSE(Container::Contains<Demo::IPanel>());
+}
+
+TEST_F(ContainerTest, APlainServiceLentByReferenceIsRefusedAndKeepsWhatWasRegistered) {
+    Demo::Profile lent;
+    auto shared = std::make_shared<Demo::Profile>();
+    const std::string refusal =
+        "Container: cannot borrow service (type=Demo.Profile, obj=Demo.Profile): only "
+        "scene components are registered by reference; add a shared pointer instead.";
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "AddOrReplace" : "Add");
+        Container::Clear();
+        LogCapture log;
+        replace ? Container::AddOrReplace(lent) : Container::Add(lent);
+        EXPECT_TRUE(log.Contains(LogType::Error, refusal));
+        EXPECT_EQ(log.Count(LogType::Info), 0) << "nothing reported as added";
+        EXPECT_FALSE(Container::Contains<Demo::Profile>());
+
+        Container::Add(shared);
+        replace ? Container::AddOrReplace(lent) : Container::Add(lent);
+        EXPECT_EQ(Container::Get<Demo::Profile>(), shared);
+    }
 }

@@ -1,5 +1,6 @@
 #include "framework/database/runtime_database.h"
 #include "platform/core/log.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -120,22 +121,17 @@ TEST(DatabaseRuntime, ATableOfTheWrongInterfaceOrNoDatabaseGivesNull) {
 
 struct DatabaseAssetsTest : ::testing::Test {
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "oozeway-tables-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         AssetTableTypes::Register<LevelTable>("LevelTable");
         AssetTableTypes::Register<NameTable>("NameTable");
         UDB::Reset();
     }
-    void TearDown() override {
-        UDB::Reset();
-        fs::remove_all(directory);
-    }
+    void TearDown() override { UDB::Reset(); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(directory / (name + ".json")) << text;
     }
 
-    fs::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
 };
 
 TEST_F(DatabaseAssetsTest, UdbLoadsTheTablesDatabaseAndTheTablesItLists) {

@@ -1,10 +1,11 @@
 #include "framework/loaders/loaders_factory.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "tests/testing/wait.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <optional>
 #include <thread>
 
 using namespace Framekit::Loaders;
@@ -26,17 +27,17 @@ TEST(LoadersFactory, AFreshContainerNamesItsFirstLoaderZeroAndAWaiterHandsTheDow
         ASSERT_NE(behaviour, nullptr);
         EXPECT_EQ(behaviour->GameObject().Name(), "Loader_0");
 
-        std::string body;
+        std::optional<Platform::Result<std::string>> handedOver;
         auto www = WebDownload::Start(client, "http://127.0.0.1:" + std::to_string(port) + "/file.txt");
-        loader->Load(www, [&](std::shared_ptr<WebDownload> done) { body = done->Outcome().Value(); });
+        loader->Load(www, [&](std::shared_ptr<WebDownload> done) { handedOver = done->Outcome(); });
         EXPECT_FALSE(behaviour->ReadyToLoad());
-        // Headless frames take no time; the reply comes from another thread, so give it real time.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (body.empty() && std::chrono::steady_clock::now() < deadline) {
-            host.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_EQ(body, "hello");
+        // Headless frames take no time; the reply comes from another thread, so frames run until the
+        // download has ended, by its reply or by the client's time-out.
+        ASSERT_TRUE(Oozeway::Testing::StepUntil(
+            [&] { return handedOver.has_value(); }, [&] { host.RunFrame(); },
+            Oozeway::Testing::AnswerDeadline(Platform::Backend::HttpClientSettings{})));
+        ASSERT_TRUE(handedOver->Ok()) << handedOver->ErrorMessage();
+        EXPECT_EQ(handedOver->Value(), "hello");
         host.RunFrame();
         EXPECT_TRUE(behaviour->ReadyToLoad());
         EXPECT_EQ(LoadersFactory::Instance().GetLoader(), loader) << "a free loader is reused";

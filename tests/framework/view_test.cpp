@@ -6,6 +6,7 @@
 #include "platform/host/headless_host.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,25 @@ public:
 };
 class Menu : public BaseViewer {};
 class Cell : public BaseViewer {};
+
+struct Ticker : Displayable {
+    Platform::Event<int> Ticked;
+};
+/// Adds up the ticks of the ticker it shows.
+class TickViewer : public BaseTargetViewer<Ticker> {
+public:
+    using BaseTargetViewer<Ticker>::Show;
+    void Show(Ticker* ticker) override {
+        BaseTargetViewer<Ticker>::Show(ticker);
+        if (ticker) {
+            KeepWhileShown(ticker->Ticked.Connect(Platform::Delegate<void(int)>(this, &TickViewer::Add)));
+        }
+    }
+    int total = 0;
+
+private:
+    void Add(int n) { total += n; }
+};
 
 } // namespace Demo
 
@@ -142,6 +162,30 @@ TEST_F(ViewTest, SimpleViewersByTheirOwnClassAndControllersStopListeningWhenDest
     engine.Scenes().LoadScene("Empty2");
     EXPECT_EQ(displayer.DisplayViewer.Count(), before - 1);
     displayer.Display(std::make_shared<Demo::Record>()); // reaches no one, breaks nothing
+}
+
+TEST_F(ViewTest, ATargetViewerHearsItsTargetOnlyWhileShowingIt) {
+    auto& viewer = engine.CreateObject("ticks").AddComponent<Demo::TickViewer>();
+    auto first = std::make_unique<Demo::Ticker>();
+    Demo::Ticker second;
+    viewer.Show(first.get());
+    first->Ticked(1);
+    viewer.Show(&second); // the first ticker's showing ends
+    first->Ticked(10);
+    second.Ticked(100);
+    EXPECT_EQ(viewer.total, 101);
+    viewer.Hide();
+    second.Ticked(1000);
+    EXPECT_EQ(viewer.total, 101);
+    EXPECT_EQ(second.Ticked.Count(), 0u);
+
+    viewer.Show(first.get());
+    first.reset(); // the target dies first: hiding later touches nothing of it
+    viewer.Hide();
+    viewer.Show(&second);
+    engine.Destroy(viewer.GameObject());
+    host.RunFrame();
+    EXPECT_EQ(second.Ticked.Count(), 0u) << "the subscription ends with the viewer";
 }
 
 TEST_F(ViewTest, AWrongTargetTypeIsShownAsNone) {

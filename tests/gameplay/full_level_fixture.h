@@ -18,6 +18,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/storage/persistent_data.h"
 #include "progress/logic/player_profile.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,8 @@ public:
 /// player profile in the Container. The level comes from the given data or from the profile's level file.
 struct FullLevelTest : ::testing::Test {
     Platform::LogCapture log;
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
     std::unique_ptr<Platform::HeadlessHost> engineHost;
     std::unique_ptr<Play::PlaySession> session;
     Platform::Ref<Logic::HintsService> hints;
@@ -58,9 +60,6 @@ struct FullLevelTest : ::testing::Test {
     std::shared_ptr<Logic::PlayerProfile> profile;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-level-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         Platform::PersistentData::SetDirectory(directory.string());
         Framekit::Services::Container::Clear();
     }
@@ -70,7 +69,6 @@ struct FullLevelTest : ::testing::Test {
         Framekit::Services::Container::Clear();
         Platform::Clock::Unpin();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
 
     /// A profile in the Container playing level `current`.

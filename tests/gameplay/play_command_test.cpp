@@ -1,12 +1,16 @@
 #include "framework/services/container.h"
 #include "gameplay/level_data/level_picture.h"
 #include "gameplay/play/play_session.h"
+#include "platform/core/log.h"
+#include "tests/testing/source_tree.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +21,7 @@ using Oozeway::Play::RunPlayCommand;
 namespace {
 
 std::filesystem::path Examples() {
-    // ctest runs every suite from the source folder.
-    return std::filesystem::absolute("content") / "levels" / "examples";
+    return Oozeway::Testing::SourcePath("content/levels/examples");
 }
 
 struct Outcome {
@@ -46,8 +49,9 @@ Outcome Play(const std::string& file, const std::string& script) {
     return {code, ReadAll(out), ReadAll(err)};
 }
 
-std::string WriteLevel(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::path(testing::TempDir()) / name;
+std::string WriteLevel(const Oozeway::Testing::TempDir& folder, const std::string& name,
+                       const std::string& text) {
+    auto path = folder / name;
     std::ofstream(path) << text;
     return path.string();
 }
@@ -104,11 +108,34 @@ TEST(PlayCommand, TheReportGivesEachSlimesCellAndKeepsTheKeyOrder) {
 TEST(PlayCommand, AWinOnTheStepThatReachesTheLimitReportsNoLoss) {
     auto level = Logic::LevelGeneration::LevelPicture::Parse(
         "........\n........\n........\n........\n#R.....r\n........\n........\n........\n........", 1);
-    Outcome outcome = Play(WriteLevel("limit_win.json", level.Value().ToJson()), "1,4:R");
+    const Oozeway::Testing::TempDir folder;
+    Outcome outcome = Play(WriteLevel(folder, "limit_win.json", level.Value().ToJson()), "1,4:R");
     auto report = nlohmann::json::parse(outcome.out);
     EXPECT_EQ(report["won"], true);
     EXPECT_EQ(report["lost"], false);
     EXPECT_EQ(report["loseReason"], nullptr);
+}
+
+TEST(PlayCommand, QuietsTheConsoleOnlyWhileItPlays) {
+    Platform::Log::SetConsoleLevel(Platform::LogType::Info);
+    std::optional<Platform::LogType> whilePlaying;
+    const auto build = [&](const ::Logic::LevelGeneration::FieldData& level) {
+        whilePlaying = Platform::Log::ConsoleLevel();
+        return Oozeway::Play::LevelScene::Build(level);
+    };
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int code =
+        RunPlayCommand((Examples() / "first_steps.json").string(), "0,0:U", true, out, err, build);
+    Framekit::Services::Container::Clear();
+    const Platform::LogType after = Platform::Log::ConsoleLevel();
+    // The suite's own level, for the tests that follow.
+    Platform::Log::SetConsoleLevel(Platform::LogType::Warning);
+    ReadAll(out);
+    const std::string errors = ReadAll(err);
+    EXPECT_EQ(code, 0) << errors;
+    EXPECT_EQ(whilePlaying, Platform::LogType::Error) << "the game's lines would mix with the report";
+    EXPECT_EQ(after, Platform::LogType::Info) << "the rest of the process logs as before";
 }
 
 TEST(PlayCommand, BadInputGivesOneLineAndStatusTwo) {
@@ -117,10 +144,12 @@ TEST(PlayCommand, BadInputGivesOneLineAndStatusTwo) {
         const char* script;
         const char* error;
     };
+    const Oozeway::Testing::TempDir folder;
     const std::vector<Case> cases{
         {"/nonexistent/Level1.json", "", "oozeway: cannot read level file '/nonexistent/Level1.json'\n"},
-        {WriteLevel("empty.json", ""), "", nullptr},
-        {WriteLevel("broken.json", "{\"Steps\": 3, \"FieldItems\": [{\"PrefabPath\": 3}]}"), "", nullptr},
+        {WriteLevel(folder, "empty.json", ""), "", nullptr},
+        {WriteLevel(folder, "broken.json", "{\"Steps\": 3, \"FieldItems\": [{\"PrefabPath\": 3}]}"), "",
+         nullptr},
         {(Examples() / "trap.json").string(), "0,4:Q",
          "oozeway: --play: '0,4:Q': the direction is one of U, D, L, R\n"},
     };

@@ -22,29 +22,30 @@ TEST(BaseLevelGeneratorHelpers, RangesAndBoxesIncludeTheirEnds) {
 }
 
 TEST(BaseLevelGeneratorHelpers, ShuffleListDrawsEveryPartnerFromTheWholeList) {
-    Platform::Random::InitState(11);
+    Platform::RandomSource random(11);
     std::vector<int> shuffled{0, 1, 2, 3, 4, 5};
-    BaseLevelGenerator::ShuffleList(shuffled);
-    Platform::Random::InitState(11);
+    BaseLevelGenerator::ShuffleList(shuffled, random);
+    Platform::RandomSource replay(11);
     std::vector<int> expected{0, 1, 2, 3, 4, 5};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        std::swap(expected[i], expected[static_cast<std::size_t>(Platform::Random::Range(0, 6))]);
+        std::swap(expected[i], expected[static_cast<std::size_t>(replay.Range(0, 6))]);
     }
     EXPECT_EQ(shuffled, expected);
 
     // One element: one draw, list unchanged.
-    Platform::Random::InitState(5);
-    std::vector<int> single{7};
-    BaseLevelGenerator::ShuffleList(single);
-    const int after = Platform::Random::Range(0, 1000);
-    Platform::Random::InitState(5);
-    Platform::Random::Range(0, 1);
-    EXPECT_EQ(after, Platform::Random::Range(0, 1000));
-    EXPECT_EQ(single, std::vector<int>{7});
+    Platform::RandomSource single(5);
+    std::vector<int> one{7};
+    BaseLevelGenerator::ShuffleList(one, single);
+    const int after = single.Range(0, 1000);
+    Platform::RandomSource singleReplay(5);
+    singleReplay.Range(0, 1);
+    EXPECT_EQ(after, singleReplay.Range(0, 1000));
+    EXPECT_EQ(one, std::vector<int>{7});
 }
 
 TEST(BaseLevelGeneratorHelpers, PathSquaresAreTheStartAndTheBoxesBetweenStops) {
-    Probe generator(3, 0, 0);
+    Platform::RandomSource random(1);
+    Probe generator(random, 3, 0, 0);
     *generator.path = {{1, 1}};
     EXPECT_FALSE(generator.CheckIntersectWithPath({1, 1})) << "a lone start is no path yet";
     *generator.path = {{1, 1}, {1, 4}, {5, 4}};
@@ -57,7 +58,8 @@ TEST(BaseLevelGeneratorHelpers, PathSquaresAreTheStartAndTheBoxesBetweenStops) {
 }
 
 TEST(BaseLevelGeneratorHelpers, RangeListsTheSquaresAfterTheFirstUpToTheSecond) {
-    Probe generator(3, 0, 0);
+    Platform::RandomSource random(1);
+    Probe generator(random, 3, 0, 0);
     auto squares = generator.GetRandomOrderPositionsInRange({6, 4}, {2, 4});
     std::sort(squares.begin(), squares.end(), [](IntVector2 a, IntVector2 b) { return a.x < b.x; });
     EXPECT_EQ(squares, (std::vector<IntVector2>{{2, 4}, {3, 4}, {4, 4}, {5, 4}}));
@@ -65,7 +67,8 @@ TEST(BaseLevelGeneratorHelpers, RangeListsTheSquaresAfterTheFirstUpToTheSecond) 
 }
 
 TEST(BaseLevelGeneratorHelpers, SlideEndsBeforeBlocksBordersAndOwnStopsButCrossesSlidSquares) {
-    Probe generator(3, 0, 0);
+    Platform::RandomSource random(1);
+    Probe generator(random, 3, 0, 0);
     EXPECT_EQ(generator.GetExtremelyCellPosition({1, 4}, {1, 0}), IntVector2(7, 4));
     generator.SetCellOnPosition({5, 4}, CellType::Trap);
     EXPECT_EQ(generator.GetExtremelyCellPosition({1, 4}, {1, 0}), IntVector2(4, 4));
@@ -78,7 +81,8 @@ TEST(BaseLevelGeneratorHelpers, SlideEndsBeforeBlocksBordersAndOwnStopsButCrosse
 }
 
 TEST(BaseLevelGeneratorHelpers, AfterAStopOnlyThePerpendicularDirectionsRemain) {
-    Probe generator(3, 0, 0);
+    Platform::RandomSource random(1);
+    Probe generator(random, 3, 0, 0);
     *generator.path = {{1, 1}, {1, 5}};
     std::vector<IntVector2> candidates(generator.Directions().begin(), generator.Directions().end());
     generator.RemoveDirections(candidates);
@@ -86,7 +90,8 @@ TEST(BaseLevelGeneratorHelpers, AfterAStopOnlyThePerpendicularDirectionsRemain) 
 }
 
 TEST(BaseLevelGeneratorHelpers, GridAccessClampsAndFindsCellsByIdentity) {
-    BaseLevelGenerator generator(3, 0, 0);
+    Platform::RandomSource random(1);
+    BaseLevelGenerator generator(random, 3, 0, 0);
     IntVector2 outside(-1, 9);
     EXPECT_FALSE(generator.CheckAndClampPosition(outside));
     EXPECT_EQ(outside, IntVector2(0, 8));
@@ -99,8 +104,8 @@ TEST(BaseLevelGeneratorHelpers, GridAccessClampsAndFindsCellsByIdentity) {
 }
 
 TEST(BaseLevelGeneratorField, ZeroStepsLeavesAColouredFreeStart) {
-    Platform::Random::InitState(3);
-    BaseLevelGenerator generator(0, 0, 0);
+    Platform::RandomSource random(3);
+    BaseLevelGenerator generator(random, 0, 0, 0);
     const LogicGrid& grid = generator.CreateField();
     ASSERT_EQ(generator.Path().size(), 1u);
     const IntVector2 start = generator.Path().front();
@@ -117,8 +122,8 @@ TEST(BaseLevelGeneratorField, ZeroStepsLeavesAColouredFreeStart) {
 
 TEST(BaseLevelGeneratorField, OneStepPlacesNoObstacleAndTheExitOpensTowardsTheStart) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        Platform::Random::InitState(seed);
-        BaseLevelGenerator generator(1, 0, 0);
+        Platform::RandomSource random(seed);
+        BaseLevelGenerator generator(random, 1, 0, 0);
         const LogicGrid& grid = generator.CreateField();
         const auto& path = generator.Path();
         ASSERT_EQ(path.size(), 2u);
@@ -133,9 +138,9 @@ TEST(BaseLevelGeneratorField, OneStepPlacesNoObstacleAndTheExitOpensTowardsTheSt
 
 TEST(BaseLevelGeneratorField, LaysAColouredPathWithAWallBehindEveryIntermediateStop) {
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        Platform::Random::InitState(seed);
+        Platform::RandomSource random(seed);
         const std::int32_t steps = 5 + static_cast<std::int32_t>(seed % 5);
-        BaseLevelGenerator generator(steps, 2, 3);
+        BaseLevelGenerator generator(random, steps, 2, 3);
         const LogicGrid& grid = generator.CreateField();
         const auto& path = generator.Path();
         ASSERT_TRUE(generator.Accepted());
@@ -163,9 +168,9 @@ TEST(BaseLevelGeneratorField, LaysAColouredPathWithAWallBehindEveryIntermediateS
 }
 
 TEST(BaseLevelGeneratorField, AStepCountTheGridCannotHoldEndsWithTheWarningInsteadOfLooping) {
-    Platform::Random::InitState(9);
+    Platform::RandomSource random(9);
     Platform::LogCapture log;
-    BaseLevelGenerator generator(40, 2, 3);
+    BaseLevelGenerator generator(random, 40, 2, 3);
     generator.CreateField();
     EXPECT_TRUE(log.Contains(Platform::LogType::Warning, "The path has not created"));
     EXPECT_TRUE(log.Contains(Platform::LogType::Info, "Create path attempts: 100"));
@@ -176,8 +181,8 @@ TEST(BaseLevelGeneratorField, AStepCountTheGridCannotHoldEndsWithTheWarningInste
 }
 
 TEST(BaseLevelGeneratorField, RandomElementsAvoidThePathAndStopAtTheirCount) {
-    Platform::Random::InitState(21);
-    GeneratorProbe<BaseLevelGenerator> generator(3, 0, 0);
+    Platform::RandomSource random(21);
+    GeneratorProbe<BaseLevelGenerator> generator(random, 3, 0, 0);
     *generator.path = {{0, 0}, {0, 8}, {7, 8}};
     generator.CreateRandomElements(CellType::Trap, 60);
     int traps = 0;

@@ -1,5 +1,4 @@
-#include "generation/slimes_collision_level_generator.h"
-#include "generation/slimes_collision_teleport_level_gen.h"
+#include "generation/collision_level_gen.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 
@@ -38,9 +37,9 @@ template <class Generator>
 void CheckAcceptedFields(std::int32_t slimes, std::int32_t steps) {
     int accepted = 0;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-        Platform::Random::InitState(seed);
+        Platform::RandomSource random(seed);
         Platform::LogCapture log;
-        Generator generator(slimes, steps, 2, 3);
+        Generator generator(random, slimes, steps, 2, 3);
         const LogicGrid& grid = generator.CreateField();
         if (log.Contains(Platform::LogType::Error, "The field has not created")) {
             continue;
@@ -73,9 +72,9 @@ TEST(SlimesCollisionTeleportLevelGen, AcceptsOnlyFieldsWithACollision) {
 }
 
 TEST(SlimesCollisionLevelGenerator, ALoneSlimeNeverCollidesAndSpendsTheWholeFieldBudget) {
-    Platform::Random::InitState(8);
+    Platform::RandomSource random(8);
     Platform::LogCapture log;
-    SlimesCollisionLevelGenerator generator(1, 6, 2, 3);
+    SlimesCollisionLevelGenerator generator(random, 1, 6, 2, 3);
     const LogicGrid& grid = generator.CreateField();
     EXPECT_TRUE(log.Contains(Platform::LogType::Error, "The field has not created"));
     EXPECT_EQ(generator.CreateFieldAttempts(), SlimesCollisionLevelGenerator::MAX_CREATE_FIELD_ATTEMPTS);
@@ -88,9 +87,9 @@ TEST(SlimesCollisionLevelGenerator, ALoneSlimeNeverCollidesAndSpendsTheWholeFiel
 }
 
 TEST(SlimesCollisionTeleportLevelGen, ALoneSlimeNeverCollidesAndSpendsTheWholeFieldBudget) {
-    Platform::Random::InitState(8);
+    Platform::RandomSource random(8);
     Platform::LogCapture log;
-    SlimesCollisionTeleportLevelGen generator(1, 6, 2, 3);
+    SlimesCollisionTeleportLevelGen generator(random, 1, 6, 2, 3);
     generator.CreateField();
     EXPECT_TRUE(log.Contains(Platform::LogType::Error, "The field has not created"));
     EXPECT_EQ(generator.FieldAttempts(), 51);
@@ -104,9 +103,9 @@ TEST(SlimesCollisionTeleportLevelGen, ALoneSlimeNeverCollidesAndSpendsTheWholeFi
 
 TEST(SlimesCollisionLevelGenerator, CollisionsOfRetriedPathsDoNotCount) {
     // With one move per slime no move is neither first nor last, so no collision may ever be counted.
-    Platform::Random::InitState(3);
+    Platform::RandomSource random(3);
     Platform::LogCapture log;
-    SlimesCollisionLevelGenerator generator(4, 4, 0, 0);
+    SlimesCollisionLevelGenerator generator(random, 4, 4, 0, 0);
     generator.CreateField();
     EXPECT_EQ(generator.Collisions(), 0);
     for (const auto& entry : log.Entries()) {
@@ -122,7 +121,8 @@ namespace {
 // Starts the slime being laid at a chosen square, next to another slime's resting square.
 class StartBesideRestingSquare : public SlimesCollisionLevelGenerator {
 public:
-    StartBesideRestingSquare() : SlimesCollisionLevelGenerator(2, 4, 0, 0) {
+    explicit StartBesideRestingSquare(Platform::RandomSource& random)
+        : SlimesCollisionLevelGenerator(random, 2, 4, 0, 0) {
         paths.push_back(std::make_shared<SlimePath>(SlimePath{{0, 0}, {3, 0}, {3, 5}}));
         SetCellOnPosition({0, 0}, CellType::Start);
         SetCellOnPosition({3, 5}, CellType::Exit);
@@ -139,8 +139,8 @@ TEST(SlimesCollisionLevelGenerator, AStartBesideARestingSquareNeverRecordsAMoveT
     // Sliding left from (4, 0) meets the other slime's stop (3, 0) at once; the only square "in front of it"
     // is the start itself.
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        Platform::Random::InitState(seed);
-        StartBesideRestingSquare generator;
+        Platform::RandomSource random(seed);
+        StartBesideRestingSquare generator(random);
         generator.LayPath();
         const SlimePath& path = generator.Path();
         ASSERT_GE(path.size(), 2u);

@@ -81,8 +81,8 @@ TEST_F(SmallLevel, TextReadsBackWithColoursExitSideAndPairs) {
 
 TEST(LevelGridFormat, GeneratedTeleportLevelsReadBackToTheSameShortestSolution) {
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-        Platform::Random::InitState(seed);
-        TeleportLevelGenerator generator(6, 2, 3);
+        Platform::RandomSource random(seed);
+        TeleportLevelGenerator generator(random, 6, 2, 3);
         const std::string text = GridToText(generator.CreateField(), generator.SlimePaths());
         auto parsed = ParseGridText(text);
         ASSERT_TRUE(parsed) << parsed.ErrorMessage() << "\n" << text;

@@ -1,3 +1,4 @@
+#include "tests/testing/temp_dir.h"
 #include "tools/levels/levels_tool.h"
 
 #include <cstdio>
@@ -138,7 +139,8 @@ TEST(LevelsTool, JsonGivesOneObjectPerLevel) {
 }
 
 TEST(LevelsTool, MindepthOfAGeneratedLevelIsItsStepCount) {
-    const auto file = std::filesystem::temp_directory_path() / "oozeway_levels_mindepth_test.txt";
+    const Oozeway::Testing::TempDir folder;
+    const auto file = folder / "grid.txt";
     for (const char* generator : {"Base", "Teleport"}) {
         const ToolRun generated = Tool({"generate", "--generator", generator, "--steps", "7", "--seed", "5"});
         ASSERT_EQ(generated.status, EXIT_OK);

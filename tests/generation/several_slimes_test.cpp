@@ -1,5 +1,4 @@
-#include "generation/several_slimes_level_generator.h"
-#include "generation/several_slimes_teleport_level_gen.h"
+#include "generation/several_slimes_gen.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "tests/generation/generator_probe.h"
@@ -26,9 +25,9 @@ template <class Generator>
 void CheckColoursAndSquares(std::int32_t slimes, std::int32_t steps, std::int32_t movesEach) {
     int complete = 0;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        Platform::Random::InitState(seed);
+        Platform::RandomSource random(seed);
         Platform::LogCapture log;
-        GeneratorProbe<Generator> generator(slimes, steps, 9, 9);
+        GeneratorProbe<Generator> generator(random, slimes, steps, 9, 9);
         ASSERT_EQ(generator.Steps(), movesEach);
         const LogicGrid& grid = generator.CreateField();
         const bool givenUp = log.Contains(Platform::LogType::Warning, "The path has not created") ||
@@ -81,8 +80,8 @@ TEST(SeveralSlimesTeleportLevelGen, EachSlimeGetsItsShareOfStepsAndItsOwnColour)
 
 TEST(SeveralSlimesLevelGenerator, PlainPathsHoldOneStopPerMove) {
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-        Platform::Random::InitState(seed);
-        SeveralSlimesLevelGenerator generator(4, 15, 2, 3);
+        Platform::RandomSource random(seed);
+        SeveralSlimesLevelGenerator generator(random, 4, 15, 2, 3);
         generator.CreateField();
         for (const auto& path : generator.Paths()) {
             EXPECT_EQ(path->size(), 4u) << "seed " << seed;
@@ -91,8 +90,8 @@ TEST(SeveralSlimesLevelGenerator, PlainPathsHoldOneStopPerMove) {
 }
 
 TEST(SeveralSlimesLevelGenerator, TooFewStepsForEverySlimeLeavesColouredFreeStarts) {
-    Platform::Random::InitState(2);
-    SeveralSlimesLevelGenerator generator(4, 3, 0, 0);
+    Platform::RandomSource random(2);
+    SeveralSlimesLevelGenerator generator(random, 4, 3, 0, 0);
     const LogicGrid& grid = generator.CreateField();
     std::set<SlimeColor> colours;
     for (const auto& path : generator.Paths()) {
@@ -106,9 +105,9 @@ TEST(SeveralSlimesLevelGenerator, TooFewStepsForEverySlimeLeavesColouredFreeStar
 TEST(SeveralSlimesTeleportLevelGen, OnlyTheFirstSlimesPathCreatesAPair) {
     int withPair = 0;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        Platform::Random::InitState(seed);
+        Platform::RandomSource random(seed);
         Platform::LogCapture log;
-        SeveralSlimesTeleportLevelGen generator(4, 24, 2, 3);
+        SeveralSlimesTeleportLevelGen generator(random, 4, 24, 2, 3);
         generator.CreateField();
         EXPECT_EQ(generator.TStep(), -1);
         bool firstPathDone = false;

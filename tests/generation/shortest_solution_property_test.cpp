@@ -96,9 +96,9 @@ std::map<std::pair<int, int>, int> FewestMoves(const LogicGrid& grid, IntVector2
 template <class Generator>
 void CheckSeeds(std::uint64_t firstSeed, int levels, int minSteps, int maxSteps) {
     for (std::uint64_t seed = firstSeed; seed < firstSeed + static_cast<std::uint64_t>(levels); ++seed) {
-        Platform::Random::InitState(seed);
-        const int steps = Platform::Random::Range(minSteps, maxSteps + 1);
-        GeneratorProbe<Generator> generator(steps, 2, 3);
+        Platform::RandomSource random(seed);
+        const int steps = random.Range(minSteps, maxSteps + 1);
+        GeneratorProbe<Generator> generator(random, steps, 2, 3);
         const LogicGrid& grid = generator.CreateField();
         ASSERT_TRUE(generator.Accepted()) << "seed " << seed;
         const SlimePath& path = generator.Path();

@@ -30,9 +30,9 @@ bool Aligned(IntVector2 a, IntVector2 b) {
 TEST(TeleportLevelGenerator, PairsStayOffTheBorderOffThePathAndOffEachOthersLines) {
     int pairs = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        Platform::Random::InitState(seed);
+        Platform::RandomSource random(seed);
         Platform::LogCapture log;
-        TeleportLevelGenerator generator(4 + static_cast<std::int32_t>(seed % 4), 2, 3);
+        TeleportLevelGenerator generator(random, 4 + static_cast<std::int32_t>(seed % 4), 2, 3);
         const LogicGrid& grid = generator.CreateField();
         const auto teleports = Teleports(grid);
         ASSERT_FALSE(teleports.empty()) << "seed " << seed;
@@ -95,8 +95,8 @@ TEST(TeleportLevelGenerator, PairsStayOffTheBorderOffThePathAndOffEachOthersLine
 
 TEST(TeleportLevelGenerator, TheExitOfALastMoveThroughAPairOpensBackAlongTheMove) {
     for (std::uint64_t seed = 1; seed <= 15; ++seed) {
-        Platform::Random::InitState(seed);
-        TeleportLevelGenerator generator(4, 0, 0);
+        Platform::RandomSource random(seed);
+        TeleportLevelGenerator generator(random, 4, 0, 0);
         const LogicGrid& grid = generator.CreateField();
         const SlimePath& path = generator.Path();
         ASSERT_GE(path.size(), 7u) << "seed " << seed;
@@ -109,12 +109,12 @@ TEST(TeleportLevelGenerator, TheExitOfALastMoveThroughAPairOpensBackAlongTheMove
 
 TEST(TeleportLevelGenerator, NoPairBeforeTheFourthMoveOrWhenSwitchedOff) {
     for (std::uint64_t seed = 1; seed <= 15; ++seed) {
-        Platform::Random::InitState(seed);
-        TeleportLevelGenerator shortPath(3, 2, 3);
+        Platform::RandomSource random(seed);
+        TeleportLevelGenerator shortPath(random, 3, 2, 3);
         EXPECT_TRUE(Teleports(shortPath.CreateField()).empty()) << "seed " << seed;
         EXPECT_EQ(shortPath.Path().size(), 4u);
 
-        TeleportLevelGenerator switchedOff(6, 2, 3);
+        TeleportLevelGenerator switchedOff(random, 6, 2, 3);
         switchedOff.SetTStep(-1);
         EXPECT_TRUE(Teleports(switchedOff.CreateField()).empty()) << "seed " << seed;
     }

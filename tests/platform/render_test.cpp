@@ -6,6 +6,7 @@
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -162,8 +163,8 @@ TEST(RenderTest, ScreenshotWritesAPngOfTheRequestedFrame) {
     BuildScene(host.GetEngine());
     auto renderer = Renderer::CreateOffscreen(Screen::Width(), Screen::Height());
     ASSERT_TRUE(renderer.Ok());
-    auto file = std::filesystem::temp_directory_path() / "oozeway_render_test.png";
-    std::filesystem::remove(file);
+    const Oozeway::Testing::TempDir folder;
+    const auto file = folder / "frame.png";
     FrameCapture capture(std::move(renderer).Value(), 3, file.string());
     capture.Attach(host.GetEngine());
     host.RunFrames(2);
@@ -177,7 +178,6 @@ TEST(RenderTest, ScreenshotWritesAPngOfTheRequestedFrame) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
     host.GetEngine().SetRenderer({});
-    std::filesystem::remove(file);
 }
 
 TEST(RenderTest, MissingSpriteIsReportedOnceAndDrawsNothing) {

@@ -1,7 +1,11 @@
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/physics/collider2d.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Platform;
 
@@ -132,4 +136,82 @@ TEST(Routines, EachWaitResumesInItsStage) {
     counter.StartRoutine(perStep());
     host.RunFrames(10); // 0.5 s = 25 physics steps
     EXPECT_EQ(steps, 25);
+}
+
+namespace {
+
+// Starts one routine from the named hook and records the last hook that ran before the routine resumed.
+// Frames of 0.04 s give two physics steps per frame; the probe's trigger overlaps a wall from the start,
+// so its trigger callback runs once, after step 1.
+class WaitProbe : public Component {
+public:
+    WaitProbe(std::string startIn, std::function<Routine(WaitProbe&)> wait)
+        : startIn(std::move(startIn)), wait(std::move(wait)) {}
+
+    std::string lastHook;
+    std::string resumedAfter;
+
+protected:
+    void FixedUpdate() override { Hook("step " + std::to_string(++steps)); }
+    void OnTriggerEnter2D(Collider2D&) override { Hook("trigger " + std::to_string(steps)); }
+    void Update() override { Hook("update " + std::to_string(Time::FrameCount())); }
+    void LateUpdate() override { Hook("late " + std::to_string(Time::FrameCount())); }
+
+private:
+    void Hook(std::string name) {
+        lastHook = std::move(name);
+        if (!started && lastHook.starts_with(startIn)) {
+            started = true;
+            StartRoutine(wait(*this));
+        }
+    }
+
+    std::string startIn;
+    std::function<Routine(WaitProbe&)> wait;
+    int steps = 0;
+    bool started = false;
+};
+
+template <class W, class... Args>
+std::function<Routine(WaitProbe&)> Waits(Args... args) {
+    return [=](WaitProbe& probe) -> Routine {
+        co_await W{args...};
+        probe.resumedAfter = probe.lastHook;
+    };
+}
+
+} // namespace
+
+TEST(Routines, AWaitBegunInAStageResumesAtTheNextOccurrenceOfWhatItWaitsFor) {
+    struct Case {
+        std::string startIn;
+        std::string waitName;
+        std::function<Routine(WaitProbe&)> wait;
+        std::string resumedAfter;
+    };
+    const std::vector<Case> cases{
+        {"update", "next frame", Waits<WaitForNextFrame>(), "update 2"},
+        {"late", "next frame", Waits<WaitForNextFrame>(), "update 2"},
+        {"step", "next frame", Waits<WaitForNextFrame>(), "update 1"},
+        {"update", "0 s", Waits<WaitForSeconds>(0.0), "update 2"},
+        {"update", "0 s real time", Waits<WaitForSecondsRealtime>(0.0), "update 2"},
+        {"update", "end of frame", Waits<WaitForEndOfFrame>(), "late 1"},
+        {"step", "physics step", Waits<WaitForFixedUpdate>(), "trigger 1"},
+        {"trigger", "physics step", Waits<WaitForFixedUpdate>(), "step 2"},
+        {"update", "physics step", Waits<WaitForFixedUpdate>(), "step 3"},
+    };
+    for (const Case& c : cases) {
+        HeadlessHost host(0.04);
+        Engine& engine = host.GetEngine();
+        engine.CreateObject("wall").AddComponent<BoxCollider2D>().SetSize({10, 10});
+        auto& mover = engine.CreateObject("mover");
+        auto& trigger = mover.AddComponent<BoxCollider2D>();
+        trigger.SetSize({10, 10});
+        trigger.SetIsTrigger(true);
+        mover.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+        auto& probe = mover.AddComponent<WaitProbe>(c.startIn, c.wait);
+        host.RunFrames(3);
+        EXPECT_EQ(probe.resumedAfter, c.resumedAfter)
+            << "waits for the " << c.waitName << " from " << c.startIn;
+    }
 }

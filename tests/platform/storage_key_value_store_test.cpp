@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 #include "platform/storage/key_value_store.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +18,7 @@ using Platform::LogType;
 namespace {
 
 struct KeyValueStoreTest : ::testing::Test {
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "oozeway-kv-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        file = (directory / "store.sqlite3").string();
-    }
-    void TearDown() override { fs::remove_all(directory); }
+    void SetUp() override { file = (directory / "store.sqlite3").string(); }
 
     std::unique_ptr<KeyValueStore> OpenStore() {
         auto opened = KeyValueStore::Open(file);
@@ -38,7 +33,8 @@ struct KeyValueStoreTest : ::testing::Test {
         return text.str();
     }
 
-    fs::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
     std::string file;
 };
 

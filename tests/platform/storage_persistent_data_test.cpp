@@ -1,4 +1,5 @@
 #include "platform/storage/persistent_data.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,17 +36,10 @@ private:
 };
 
 struct PersistentDataTest : ::testing::Test {
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "oozeway-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        PersistentData::Reset();
-    }
-    void TearDown() override {
-        PersistentData::Reset();
-        fs::remove_all(root);
-    }
-    fs::path root;
+    void SetUp() override { PersistentData::Reset(); }
+    void TearDown() override { PersistentData::Reset(); }
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& root = temp.Path();
 };
 
 TEST_F(PersistentDataTest, TheDirectoryComesFromTheArgumentThenXdgThenHomeAndIsCreated) {

@@ -15,20 +15,21 @@ namespace {
 
 class UiKitTest : public ::testing::Test {
 protected:
+    HeadlessHost host;
+    Engine& engine = host.GetEngine();
+    Transform& screen = Kit::ScreenCanvas(engine).GetTransform();
+
     UiKitTest() { engine.CreateObject("EventSystem").AddComponent<EventSystem>(); }
 
-    /// A press and release at a point given in logical pixels with y down, as a designer measures.
-    void TapAt(Vector2 yDown) {
-        Vector2 at{yDown.x, Screen::Size().y - yDown.y};
+    /// A press and release through the input layer, at a point in its coordinates (y up).
+    void Tap(Vector2 at) {
         host.MouseDown(at);
         host.RunFrame();
         host.MouseUp(at);
         host.RunFrame();
     }
-
-    HeadlessHost host;
-    Engine& engine = host.GetEngine();
-    Transform& screen = Kit::ScreenCanvas(engine).GetTransform();
+    /// The same at a point given in logical pixels with y down, as a designer measures.
+    void TapAt(Vector2 yDown) { Tap({yDown.x, Screen::Size().y - yDown.y}); }
 };
 
 void ExpectRect(const Rect& actual, const Rect& expected) {
@@ -136,11 +137,7 @@ TEST_F(UiKitTest, ADriverFindsVisibleWidgetsByTheirFullIds) {
     // A tap at the point the driver is given presses the button through the input layer.
     int clicks = 0;
     play.onClick += [&clicks] { ++clicks; };
-    Vector2 at = Kit::TapPoint(play.GameObject());
-    host.MouseDown(at);
-    host.RunFrame();
-    host.MouseUp(at);
-    host.RunFrame();
+    Tap(Kit::TapPoint(play.GameObject()));
     EXPECT_EQ(clicks, 1);
 
     play.SetInteractable(false);
@@ -164,9 +161,8 @@ TEST_F(UiKitTest, ACounterFollowsItsEventUntilItEndsAndOutlivesTheEventSafely) {
     Text& text = *steps.GameObject().GetComponent<Text>();
     EXPECT_EQ(text.GetText(), "");
 
-    const int limit = 20;
     auto taken = std::make_unique<Event<int>>();
-    steps.Bind(*taken, [limit](int done) { return limit - done; });
+    steps.Bind(*taken, [](int done) { return 20 - done; });
     (*taken)(3);
     EXPECT_EQ(text.GetText(), "17 left");
     EXPECT_EQ(steps.Value(), 17);
@@ -181,7 +177,7 @@ TEST_F(UiKitTest, ACounterFollowsItsEventUntilItEndsAndOutlivesTheEventSafely) {
     steps.SetFormat({});
     EXPECT_EQ(text.GetText(), "9");
 
-    steps.Bind(*taken, [limit](int done) { return limit - done; });
+    steps.Bind(*taken, [](int done) { return 20 - done; });
     taken.reset(); // the event dies first: the counter's binding ends quietly
     EXPECT_FALSE(steps.Bound());
     steps.Bind(other);

@@ -5,13 +5,13 @@
 #include "platform/host/headless_host.h"
 #include "progress/data/backend_services.h"
 #include "tests/progress/progress_fixture.h"
+#include "tests/testing/wait.h"
 
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <thread>
 
 /// A ProgressTest whose game talks to a backend at a given address: the BackendServices are registered
 /// in the Container, and frames of a headless host deliver the callbacks.
@@ -30,7 +30,6 @@ struct BackendTest : ProgressTest {
     /// Registers the services for `baseUrl`; logs device `device` in unless it is empty.
     void Connect(const std::string& baseUrl, const std::string& device = "device-progress") {
         using namespace std::chrono_literals;
-        Platform::Backend::BackendClientSettings settings;
         settings.baseUrl = baseUrl;
         // Some tests hold requests on purpose; the client must not give up on them first.
         settings.timeout = 60s;
@@ -52,18 +51,17 @@ struct BackendTest : ProgressTest {
         ASSERT_EQ(error, "");
     }
 
-    /// Runs frames, a millisecond apart, until `done` holds; false when the deadline passes first.
-    bool RunUntil(const std::function<bool()>& done,
-                  std::chrono::milliseconds limit = std::chrono::seconds(15)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            host.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    /// Runs frames, a millisecond apart, until `done` holds; false when `limit` passes first.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        return Oozeway::Testing::StepUntil(
+            done, [this] { host.RunFrame(); }, limit);
+    }
+    /// The same until the callbacks awaited must have come: a call to the service and a download after
+    /// it, each ended by its reply or by its client's own time-out.
+    bool RunUntil(const std::function<bool()>& done) { return RunUntil(done, AnswerDeadline()); }
+    std::chrono::milliseconds AnswerDeadline() const {
+        return Oozeway::Testing::AnswerDeadline(settings) +
+               Oozeway::Testing::AnswerDeadline(Platform::Backend::HttpClientSettings{});
     }
 
     /// A few more frames, so that a callback that should not come has the chance to show.
@@ -71,6 +69,7 @@ struct BackendTest : ProgressTest {
         RunUntil([] { return false; }, std::chrono::milliseconds(50));
     }
 
+    Platform::Backend::BackendClientSettings settings;
     Platform::HeadlessHost host;
     std::shared_ptr<Data::BackendServices> services;
 };

@@ -3,6 +3,7 @@
 #include "framework/services/container.h"
 #include "platform/core/date_time.h"
 #include "platform/storage/persistent_data.h"
+#include "tests/testing/temp_dir.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -21,9 +22,6 @@ struct ProgressTest : ::testing::Test {
     }
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-progress-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         Platform::PersistentData::SetDirectory(directory.string());
         Framekit::Services::Container::Clear();
         Platform::Clock::Pin(PinnedNow());
@@ -33,8 +31,8 @@ struct ProgressTest : ::testing::Test {
         Platform::Clock::Unpin();
         Framekit::Services::Container::Clear();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
 
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
 };

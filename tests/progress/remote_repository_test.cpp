@@ -13,7 +13,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using Data::RemoteRepository;
 using Oozeway::Backend::Testing::Forward;
 using Oozeway::Backend::Testing::StubServer;
@@ -26,13 +25,20 @@ using testing::Pair;
 struct AssetsOutcome {
     std::vector<std::string> errors;
     std::optional<RemoteRepository::LoadedFiles> files;
+    /// The shares of finished downloads reported, and how many completions had come before each.
+    std::vector<float> progress;
+    int completionsBeforeLastProgress = 0;
     int completions = 0;
     bool errorAfterCompletion = false;
 };
 
 void StartLoad(const std::vector<std::string>& keys, const std::shared_ptr<AssetsOutcome>& outcome) {
     RemoteRepository::LoadAssets(
-        keys, {},
+        keys,
+        [outcome](float share) {
+            outcome->progress.push_back(share);
+            outcome->completionsBeforeLastProgress = outcome->completions;
+        },
         [outcome](const RemoteRepository::LoadedFiles& files) {
             ++outcome->completions;
             outcome->files = files;
@@ -46,17 +52,19 @@ void StartLoad(const std::vector<std::string>& keys, const std::shared_ptr<Asset
 /// Holds requests named by a text in the stub server's handler threads until the test lets each go.
 class Gate {
 public:
-    /// Handler thread: waits until `name` is let go (or the gate opened), at most a minute: longer than any
-    /// wait of the test, so a loaded machine cannot let a held request slip through early.
+    /// Handler thread: waits until `name` is let go or the gate opened (the fixture opens it when the test
+    /// ends), never for a time: a held request slips through only when the test says so.
     void Pass(const std::string& name) {
         std::unique_lock lock(mutex);
         arrived.insert(name);
         changed.notify_all();
-        changed.wait_for(lock, 60s, [&] { return open || released.count(name) > 0; });
+        changed.wait(lock, [&] { return open || released.count(name) > 0; });
     }
-    bool AwaitArrivals(std::size_t count) {
+    /// Waits until `count` requests have arrived; false when `deadline` (by which the client has sent them
+    /// or reported their failure) passes first.
+    bool AwaitArrivals(std::size_t count, std::chrono::milliseconds deadline) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 30s, [&] { return arrived.size() >= count; });
+        return changed.wait_for(lock, deadline, [&] { return arrived.size() >= count; });
     }
     void Release(const std::string& name) {
         std::lock_guard lock(mutex);
@@ -127,7 +135,7 @@ TEST_F(RemoteRepositoryOrderTest, RepliesInAnyOrderGiveEachFileItsOwnTextAndAFai
     StartLoad(
         {"B_Levels/Level1.json", "B_Levels/Level2.json", "B_Levels/Level3.json", "B_Levels/Level4.json"},
         outcome);
-    ASSERT_TRUE(gate.AwaitArrivals(4)) << "the address requests go out together";
+    ASSERT_TRUE(gate.AwaitArrivals(4, AnswerDeadline())) << "the address requests go out together";
     for (const char* key : {"Level2.json", "Level3.json", "Level4.json"}) {
         LetThrough(std::string("url B_Levels/") + key);
     }
@@ -135,7 +143,8 @@ TEST_F(RemoteRepositoryOrderTest, RepliesInAnyOrderGiveEachFileItsOwnTextAndAFai
     EXPECT_EQ(outcome->completions, 0) << "one address is still missing";
     LetThrough("url B_Levels/Level1.json");
 
-    ASSERT_TRUE(gate.AwaitArrivals(8)) << "the downloads go out together once every address is in";
+    ASSERT_TRUE(gate.AwaitArrivals(8, AnswerDeadline()))
+        << "the downloads go out together once every address is in";
     for (const char* name : {"Level4.json", "Level3.json", "Level1.json"}) {
         LetThrough(std::string("get ") + name);
     }
@@ -154,6 +163,8 @@ TEST_F(RemoteRepositoryOrderTest, RepliesInAnyOrderGiveEachFileItsOwnTextAndAFai
                             Pair("Level3.json", std::optional<std::string>(R"({"Steps":2})")),
                             Pair("Level4.json", std::nullopt)));
     EXPECT_EQ(log.Count(LogType::Warning), 1) << "the failed download is noted";
+    EXPECT_THAT(outcome->progress, ElementsAre(0.25f, 0.5f, 0.75f, 1.0f)) << "one report per finished file";
+    EXPECT_EQ(outcome->completionsBeforeLastProgress, 0) << "the last report comes before onComplete";
 }
 
 struct RemoteRepositoryTest : BackendTest {
@@ -178,6 +189,9 @@ TEST_F(RemoteRepositoryTest, AFailedAddressRequestIsReportedAndTheLoadStillFinis
                             Pair("Level4.json", std::optional<std::string>(R"({"Steps":4})"))));
     EXPECT_TRUE(log.Contains(LogType::Warning, "RemoteRepository: 1 of 3 content addresses could not be had; "
                                                "going on with the other 2 files"));
+    ASSERT_EQ(outcome->progress.size(), 2u);
+    EXPECT_FLOAT_EQ(outcome->progress.back(), 2.0f / 3.0f)
+        << "a file without an address never counts as done";
 }
 
 TEST_F(RemoteRepositoryTest, ALoadReplacedByANewOneReportsUrlCacheIsNullAndTheNewOneGetsOnlyItsFiles) {

@@ -80,7 +80,7 @@ TEST_F(RewardsTest, AFailedRefreshKeepsTheOldList) {
 }
 
 TEST_F(BackendTest, APlayerWithoutCurrencyGetsAnEmptyDictionaryAndAnEmptyList) {
-    Oozeway::Backend::Testing::TempDir dir;
+    Oozeway::Testing::TempDir dir;
     Oozeway::Backend::Testing::WriteSeed(dir.Path() / "seed", {});
     std::ofstream(dir.Path() / "seed" / "backend" / "new_player.json")
         << R"({"InitialBalances":{},"InitialInventory":[]})";

@@ -15,6 +15,8 @@
 #include "screens/level_template/level_template_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
+#include "tests/testing/source_tree.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +36,7 @@ using Platform::SceneObject;
 namespace {
 
 std::filesystem::path Examples() {
-    // ctest runs every suite from the source folder.
-    return std::filesystem::absolute("content") / "levels" / "examples";
+    return Oozeway::Testing::SourcePath("content/levels/examples");
 }
 
 std::string ReadAll(std::FILE* file) {
@@ -51,14 +52,12 @@ std::string ReadAll(std::FILE* file) {
 
 struct LevelTemplateTest : ::testing::Test {
     Platform::LogCapture log;
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
     std::unique_ptr<Platform::HeadlessHost> host;
     std::unique_ptr<PlaySession> session;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-screens-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         Platform::PersistentData::SetDirectory(directory.string());
         Framekit::Services::Container::Clear();
         host = std::make_unique<Platform::HeadlessHost>();
@@ -68,7 +67,6 @@ struct LevelTemplateTest : ::testing::Test {
         host.reset();
         Framekit::Services::Container::Clear();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
 
     void Play(const std::string& picture, int steps = 0, float time = 0) {
@@ -157,16 +155,16 @@ TEST_F(LevelTemplateTest, TheFieldIsShownCellByCellAndTheSlimesStandOnTheirCellV
         auto& view = *fieldViewer.viewers[static_cast<std::size_t>(cell.y * 8 + cell.x)];
         EXPECT_EQ(SlimeOf(color).GetTransform().Position(), view.GetTransform().Position());
     }
-    EXPECT_EQ(TextUnder("Steps"), "10");
+    EXPECT_EQ(TextUnder("StepsCounter"), "10");
     session->Swipe({0, 4}, {1, 0});
-    EXPECT_EQ(TextUnder("Steps"), "9");
+    EXPECT_EQ(TextUnder("StepsCounter"), "9");
     EXPECT_EQ(
         session->Scene().GetField()->GetCellPosition(SlimeOf(SlimeColor::Red).GetTransform().Position().XY()),
         IntVector2(6, 4));
     auto& viewAt64 = *fieldViewer.viewers[4 * 8 + 6];
     EXPECT_EQ(SlimeOf(SlimeColor::Red).GetTransform().Position(), viewAt64.GetTransform().Position())
         << "centred by the cell view after the move";
-    EXPECT_FALSE(Named("Time").ActiveSelf()) << "a level without a time limit shows no clock";
+    EXPECT_FALSE(Named("TimeCounter").ActiveSelf()) << "a level without a time limit shows no clock";
 }
 
 TEST_F(LevelTemplateTest, StarsFlyToTheStarsDisplayAndSweetsToTheirCounter) {
@@ -268,10 +266,10 @@ TEST_F(LevelTemplateTest, TheSceneBuildsTheProfilesCurrentLevelFromItsFile) {
     auto* initializer = engine.FindObjectOfType<OL::CustomLevelInitializer>();
     ASSERT_NE(initializer->GetLevelController(), nullptr);
     EXPECT_EQ(TextUnder("LevelStrip"), "Level 12");
-    EXPECT_TRUE(Named("Time").ActiveSelf());
-    EXPECT_EQ(TextUnder("Time"), "40");
+    EXPECT_TRUE(Named("TimeCounter").ActiveSelf());
+    EXPECT_EQ(TextUnder("TimeCounter"), "40");
     host->RunSeconds(0.5);
-    EXPECT_EQ(TextUnder("Time"), "39") << "whole seconds left";
+    EXPECT_EQ(TextUnder("TimeCounter"), "39") << "whole seconds left";
 
     ASSERT_TRUE(engine.Scenes().LoadScene("Tutorial"));
     bool says = false;

@@ -9,47 +9,32 @@
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "screens/level_template/level_template_scene.h"
+#include "tests/testing/source_tree.h"
+#include "tests/testing/temp_dir.h"
+#include "tests/testing/wait.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace OL = Oozeway::Logic;
 
-namespace {
-
-std::filesystem::path Content() {
-    // ctest runs every suite from the source folder.
-    return std::filesystem::absolute("content");
-}
-
-} // namespace
-
 // The whole win: the level scene, the game service inside the process, the reward and the record.
 TEST(LevelReward, AWonLevelIsRewardedByTheBackendAndRaisesTheProfilesLastLevel) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-reward-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path directory = pattern;
-    Platform::PersistentData::SetDirectory(directory.string());
+    const Oozeway::Testing::TempDir directory;
+    Platform::PersistentData::SetDirectory(directory.Path().string());
     Framekit::Services::Container::Clear();
     Platform::LogCapture log;
     {
-        auto embedded = Oozeway::Backend::EmbeddedBackend::Start({directory, Content()});
+        auto embedded = Oozeway::Backend::EmbeddedBackend::Start(
+            {directory.Path(), Oozeway::Testing::SourcePath("content")});
         ASSERT_TRUE(embedded.Ok()) << embedded.ErrorMessage();
         Platform::Backend::BackendClientSettings settings;
         settings.baseUrl = embedded.Value()->BaseUrl();
         auto services = std::make_shared<Data::BackendServices>(settings);
         Framekit::Services::Container::AddOrReplace(services);
         Platform::HeadlessHost host;
-        auto wait = [&host](const std::function<bool()>& done) {
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-            while (!done() && std::chrono::steady_clock::now() < deadline) {
-                host.RunFrame();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            return done();
+        auto wait = [&](const std::function<bool()>& done) {
+            return Oozeway::Testing::StepUntil(
+                done, [&] { host.RunFrame(); }, Oozeway::Testing::AnswerDeadline(settings));
         };
         bool loggedIn = false;
         services->Client()->LoginWithDevice(
@@ -84,5 +69,4 @@ TEST(LevelReward, AWonLevelIsRewardedByTheBackendAndRaisesTheProfilesLastLevel) 
         services->Close();
     }
     Platform::PersistentData::Reset();
-    std::filesystem::remove_all(directory);
 }

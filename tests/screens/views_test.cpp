@@ -19,6 +19,7 @@
 #include "screens/views/slime_viewer.h"
 #include "screens/views/small_components.h"
 #include "screens/views/tweens.h"
+#include "tests/testing/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,19 +40,14 @@ struct ViewsTest : ::testing::Test {
     Platform::HeadlessHost host;
     Platform::Engine& engine = host.GetEngine();
 
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir temp;
+    const std::filesystem::path& directory = temp.Path();
 
     // Profile saves go to a directory of the test's own.
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-views-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        Platform::PersistentData::SetDirectory(directory.string());
-    }
+    void SetUp() override { Platform::PersistentData::SetDirectory(directory.string()); }
     void TearDown() override {
         Framekit::Services::Container::Clear();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
 
     /// A grid of 80-unit cells, `columns` wide, filled from the lower left, at (100, 200).
@@ -70,6 +66,16 @@ struct ViewsTest : ::testing::Test {
         grid.constraintCount = columns;
         return object;
     }
+    /// A field view on a grid of `columns`, making its cell views from "Views/Cell".
+    View::FieldViewer& FieldView(int columns) {
+        RegisterCellView();
+        SceneObject& gridObject = Grid(columns);
+        auto& viewer = gridObject.AddComponent<View::FieldViewer>();
+        viewer.viewerTemplate = "Views/Cell";
+        viewer.grid =
+            Platform::Ref<Platform::Component>(gridObject.GetComponent<Platform::GridLayoutGroup>());
+        return viewer;
+    }
     void RegisterCellView() {
         engine.GetResources().RegisterTemplate("Views/Cell", [](SceneObject& root) {
             Platform::RectLayout layout;
@@ -84,11 +90,8 @@ struct ViewsTest : ::testing::Test {
 } // namespace
 
 TEST_F(ViewsTest, AFieldOfThreeByTwoGetsSixCellViewsAndViewFourCentresWhatIsPlacedOnCellOneOne) {
-    RegisterCellView();
-    SceneObject& gridObject = Grid(3);
-    auto& viewer = gridObject.AddComponent<View::FieldViewer>();
-    viewer.viewerTemplate = "Views/Cell";
-    viewer.grid = Platform::Ref<Platform::Component>(gridObject.GetComponent<Platform::GridLayoutGroup>());
+    View::FieldViewer& viewer = FieldView(3);
+    SceneObject& gridObject = viewer.GameObject();
     viewer.evenCellSprite = "Field/cell_dark";
     viewer.oddCellSprite = "Field/cell_light";
     OL::GameField::Field field(3, 2, gridObject.GetTransform(), nullptr);
@@ -110,6 +113,29 @@ TEST_F(ViewsTest, AFieldOfThreeByTwoGetsSixCellViewsAndViewFourCentresWhatIsPlac
     viewer.Show(static_cast<OL::GameField::IField*>(&field));
     EXPECT_EQ(viewer.viewers.size(), 12u) << "a second show appends a second set";
     viewer.Hide();
+}
+
+TEST_F(ViewsTest, CellViewsWhoseCellsWereFreedFirstHideAndDieSafely) {
+    View::FieldViewer& viewer = FieldView(2);
+    SceneObject& gridObject = viewer.GameObject();
+    auto field = std::make_unique<OL::GameField::Field>(2, 2, gridObject.GetTransform(), nullptr);
+    viewer.Show(static_cast<OL::GameField::IField*>(field.get()));
+    ASSERT_EQ(viewer.viewers.size(), 4u);
+    // A scene unloaded in another order drops the field while its views still show its cells.
+    field.reset();
+    viewer.Hide();
+    EXPECT_FALSE(viewer.viewers[0]->GameObject().ActiveSelf());
+
+    // The views serve the next cells as before, and die after them too.
+    auto next = std::make_unique<OL::GameField::Field>(2, 2, gridObject.GetTransform(), nullptr);
+    View::CellViewer& view = *viewer.viewers[3].Get();
+    view.Show(&next->GetCell(1, 1));
+    auto& token = engine.CreateObject("token").AddComponent<Token>();
+    next->GetCell(1, 1).Place(&token);
+    EXPECT_EQ(token.GetTransform().Position(), view.GetTransform().Position());
+    next.reset();
+    engine.DestroyImmediate(gridObject);
+    EXPECT_EQ(engine.FindIncludingInactive("Grid"), nullptr);
 }
 
 TEST_F(ViewsTest, TheFinderPairsTheCellViewsAlreadyUnderTheGrid) {

@@ -1,4 +1,5 @@
 #include "tests/solver/level_picture.h"
+#include "tests/testing/temp_dir.h"
 #include "tools/levels/levels_tool.h"
 #include "tools/solver/level_design.h"
 
@@ -29,15 +30,6 @@ ToolRun Levels(std::vector<std::string> args) {
 
 class LevelFolder : public ::testing::Test {
 protected:
-    LevelFolder()
-        : folder(fs::temp_directory_path() /
-                 ("oozeway_solver_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~LevelFolder() override { fs::remove_all(folder); }
-
     // A red slime one swipe from its sweet, with three stars on the way round the top.
     static Solver::LevelDesign Sound() {
         auto design = Picture({"*..*...*", "........", "........", "........", "........", "........",
@@ -56,7 +48,8 @@ protected:
         return text.str();
     }
 
-    fs::path folder;
+    Oozeway::Testing::TempDir temp;
+    const fs::path& folder = temp.Path();
 };
 
 TEST_F(LevelFolder, SolvePrintsTheOptimumASolutionAndTheStars) {

@@ -1,5 +1,8 @@
 // Plays the shipped levels' certified solutions through the game's headless play command (real physics,
 // real swipes) and checks that the game agrees with the solver.
+#include "tests/testing/source_tree.h"
+#include "tests/testing/temp_dir.h"
+
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -17,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string LEVELS = "content/levels";
+const fs::path LEVELS = Oozeway::Testing::SourcePath("content/levels");
 
 fs::path GameExecutable() {
     const char* build = std::getenv("OOZEWAY_BUILD_DIR");
@@ -34,7 +37,7 @@ struct Replay {
 // Runs the game once per level on a few threads; each run keeps its profile in its own folder.
 void PlayAll(std::vector<Replay>& replays) {
     const fs::path game = GameExecutable();
-    const fs::path data = fs::temp_directory_path() / "oozeway_replay_data";
+    const Oozeway::Testing::TempDir data;
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t i = next++; i < replays.size(); i = next++) {
@@ -43,7 +46,8 @@ void PlayAll(std::vector<Replay>& replays) {
             const std::string command = fmt::format(
                 "\"{}\" --headless --data-dir \"{}/{}\" --level-file \"{}/Level{}.json\" --play \"{}\" "
                 "--report 2>&1",
-                game.string(), data.string(), replay.level, LEVELS, replay.level, replay.swipes);
+                game.string(), data.Path().string(), replay.level, LEVELS.string(), replay.level,
+                replay.swipes);
             FILE* pipe = popen(command.c_str(), "r");
             if (!pipe) {
                 continue;
@@ -70,7 +74,6 @@ void PlayAll(std::vector<Replay>& replays) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    fs::remove_all(data);
 }
 
 class ShippedReplay : public ::testing::Test {
@@ -79,7 +82,7 @@ protected:
         if (!fs::exists(GameExecutable())) {
             GTEST_SKIP() << "the game executable is not built (OOZEWAY_BUILD_DIR/bin/oozeway)";
         }
-        std::ifstream in(LEVELS + "/certificates.json");
+        std::ifstream in(LEVELS / "certificates.json");
         certificates = nlohmann::json::parse(in, nullptr, false);
         ASSERT_FALSE(certificates.is_discarded());
     }

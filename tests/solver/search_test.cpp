@@ -1,3 +1,4 @@
+#include "gameplay/play/play_session.h"
 #include "tests/solver/level_picture.h"
 #include "tools/solver/solver.h"
 
@@ -145,6 +146,11 @@ TEST(Swipes, ParseBackWhatFormatWrites) {
     EXPECT_EQ(moves.Value(), result.solution);
     for (const char* bad : {"0,0", "0,0:X", "5,5:U", "a,0:U", "0,0:UU"}) {
         EXPECT_FALSE(ParseSwipes(board, bad)) << bad;
+    }
+    // A malformed swipe is told of in the play command's words.
+    for (const char* malformed : {"0,0", "0,0:X", "a,0:U", "0,0:UU"}) {
+        EXPECT_EQ(ParseSwipes(board, malformed).ErrorMessage(),
+                  Oozeway::Play::ParsePlayScript(malformed).ErrorMessage());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/testing/source_tree.h"
 #include "tools/levels/levels_tool.h"
 #include "tools/solver/board.h"
 #include "tools/solver/level_design.h"
@@ -16,7 +17,7 @@ namespace {
 
 namespace S = Oozeway::Tools::Solver;
 
-const std::string LEVELS = "content/levels";
+const std::string LEVELS = Oozeway::Testing::SourcePath("content/levels").string();
 
 nlohmann::json Certificates() {
     std::ifstream in(LEVELS + "/certificates.json");

@@ -92,11 +92,11 @@ int RunGenerate(std::span<const std::string> args, Streams streams) {
         return UsageError("generate", GENERATE_USAGE, settings.ErrorMessage(), streams.err);
     }
     const GenerateSettings& s = settings.Value();
-    if (s.seed) {
-        Platform::Random::InitState(static_cast<std::uint64_t>(*s.seed));
-    }
+    // One source for all the levels, so that a seed stands for the whole run.
+    Platform::RandomSource random =
+        s.seed ? Platform::RandomSource(static_cast<std::uint64_t>(*s.seed)) : Platform::RandomSource();
     for (std::int32_t i = 0; i < s.count; ++i) {
-        auto generator = MakeGenerator(s.kind, s.slimes, s.steps, s.traps, s.obstacles);
+        auto generator = MakeGenerator(random, s.kind, s.slimes, s.steps, s.traps, s.obstacles);
         const auto& grid = generator->CreateField();
         const auto paths = generator->SlimePaths();
         if (s.json) {

@@ -2,6 +2,7 @@
 
 #include "generation/base_level_generator.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/random.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,10 +22,11 @@ enum class GeneratorKind : std::int32_t {
 /// Whether the kind lays a single slime (and so checks the shortest solution with the path tree).
 bool IsSingleSlime(GeneratorKind kind);
 
-/// A new generator of that kind; `slimes` is ignored by the single-slime kinds.
+/// A new generator of that kind drawing from `random` (which must outlive it); `slimes` is ignored by the
+/// single-slime kinds.
 std::unique_ptr<Logic::LevelGenerator::BaseLevelGenerator>
-MakeGenerator(GeneratorKind kind, std::int32_t slimes, std::int32_t steps, std::int32_t traps,
-              std::int32_t obstacles);
+MakeGenerator(Platform::RandomSource& random, GeneratorKind kind, std::int32_t slimes, std::int32_t steps,
+              std::int32_t traps, std::int32_t obstacles);
 
 } // namespace Oozeway::Tools::Levels
 

@@ -37,7 +37,7 @@ private:
 };
 
 bool Inside(IntVector2 p) {
-    return p.x >= 0 && p.x < FIELD_WIDTH && p.y >= 0 && p.y < FIELD_HEIGHT;
+    return p.x >= 0 && p.x < DIMENTION_X && p.y >= 0 && p.y < DIMENTION_Y;
 }
 
 } // namespace
@@ -68,10 +68,6 @@ Direction Opposite(Direction direction) {
         return Direction::Left;
     }
     return direction;
-}
-
-char DirectionLetter(Direction direction) {
-    return Platform::EnumToString(direction).front();
 }
 
 Platform::Result<Board> Board::Build(const LevelDesign& design) {

@@ -13,7 +13,7 @@
 
 namespace Oozeway::Tools::Solver {
 
-inline constexpr std::int32_t CELL_COUNT = FIELD_WIDTH * FIELD_HEIGHT;
+inline constexpr std::int32_t CELL_COUNT = DIMENTION_X * DIMENTION_Y;
 /// Capacity of the packed search state. One slime per colour makes four slimes the most a level can have.
 inline constexpr std::int32_t MAX_SLIMES = 4;
 inline constexpr std::int32_t MAX_EXITS = 16;
@@ -30,8 +30,6 @@ inline constexpr std::array<Direction, 4> DIRECTIONS{Direction::Up, Direction::D
 /// The grid step of a direction: Up is (0, 1).
 Helpers::IntVector2 Offset(Direction direction);
 Direction Opposite(Direction direction);
-/// 'U', 'D', 'L' or 'R', the letters of the play command's swipes.
-char DirectionLetter(Direction direction);
 
 /// Everything that changes while a level is played. Slimes that released their colour keep their cell: they
 /// sleep on their last sweet and still stop other slimes.
@@ -169,10 +167,10 @@ public:
     Cell CellAt(std::int32_t cell) const { return cells[cell]; }
 
     static std::int32_t CellIndex(Helpers::IntVector2 position) {
-        return position.x + FIELD_WIDTH * position.y;
+        return position.x + DIMENTION_X * position.y;
     }
     static Helpers::IntVector2 CellPosition(std::int32_t cell) {
-        return {cell % FIELD_WIDTH, cell / FIELD_WIDTH};
+        return {cell % DIMENTION_X, cell / DIMENTION_X};
     }
 
 private:

@@ -88,10 +88,10 @@ Platform::Result<Helpers::IntVector2> CellOf(const json& item, std::string_view 
     const float roundRow = std::round(row);
     if (std::abs(column - roundColumn) * CELL_SIZE > CENTRE_TOLERANCE ||
         std::abs(row - roundRow) * CELL_SIZE > CENTRE_TOLERANCE || roundColumn < 0 ||
-        roundColumn >= FIELD_WIDTH || roundRow < 0 || roundRow >= FIELD_HEIGHT) {
+        roundColumn >= DIMENTION_X || roundRow < 0 || roundRow >= DIMENTION_Y) {
         return Platform::Error{fmt::format("{}: AnchoredPosition ({}, {}) is not the centre of a cell of the "
                                            "{} x {} field",
-                                           where, x.Value(), y.Value(), FIELD_WIDTH, FIELD_HEIGHT)};
+                                           where, x.Value(), y.Value(), DIMENTION_X, DIMENTION_Y)};
     }
     return Helpers::IntVector2{static_cast<std::int32_t>(roundColumn), static_cast<std::int32_t>(roundRow)};
 }
@@ -143,7 +143,7 @@ Platform::Result<Hint> ReadHint(const json& entry, std::size_t index, std::size_
         if (!x || !y) {
             return Platform::Error{!x ? x.ErrorMessage() : y.ErrorMessage()};
         }
-        if (x.Value() < 0 || x.Value() >= FIELD_WIDTH || y.Value() < 0 || y.Value() >= FIELD_HEIGHT) {
+        if (x.Value() < 0 || x.Value() >= DIMENTION_X || y.Value() < 0 || y.Value() >= DIMENTION_Y) {
             return Platform::Error{
                 fmt::format("{}: position ({}, {}) is off the field", where, x.Value(), y.Value())};
         }

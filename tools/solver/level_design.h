@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/field/field_size.h"
 #include "gameplay/helpers/int_vector2.h"
 #include "gameplay/slimes/slime_color.h"
 #include "platform/core/enum_names.h"
@@ -12,11 +13,10 @@
 
 namespace Oozeway::Tools::Solver {
 
-/// Width and height of the designed levels' field, in cells.
-inline constexpr std::int32_t FIELD_WIDTH = 8;
-inline constexpr std::int32_t FIELD_HEIGHT = 9;
-/// Edge of one cell in the field root's units; cell (x, y) is centred at (80x + 40, 80y + 40).
-inline constexpr float CELL_SIZE = 80.0f;
+/// The field's columns and rows and its cell edge in the field root's units, as the game has them.
+using Logic::GameField::CELL_SIZE;
+using Logic::GameField::DIMENTION_X;
+using Logic::GameField::DIMENTION_Y;
 
 /// What a level item is, by the template it copies.
 enum class ItemKind : std::int32_t {

@@ -1,11 +1,9 @@
 #include "tools/solver/pack_builder.h"
 
 #include "generation/base_level_generator.h"
+#include "generation/collision_level_gen.h"
 #include "generation/logic_cell.h"
-#include "generation/several_slimes_level_generator.h"
-#include "generation/several_slimes_teleport_level_gen.h"
-#include "generation/slimes_collision_level_generator.h"
-#include "generation/slimes_collision_teleport_level_gen.h"
+#include "generation/several_slimes_gen.h"
 #include "generation/teleport_level_generator.h"
 #include "platform/core/random.h"
 #include "tools/solver/hints.h"
@@ -224,33 +222,34 @@ std::vector<LevelRecipe> MakePlan() {
     return recipes;
 }
 
-std::unique_ptr<Gen::BaseLevelGenerator> MakeGenerator(const LevelRecipe& r) {
+std::unique_ptr<Gen::BaseLevelGenerator> MakeGenerator(Platform::RandomSource& random, const LevelRecipe& r) {
     std::unique_ptr<Gen::BaseLevelGenerator> generator;
     Gen::TeleportLevelGenerator* teleport = nullptr;
     switch (r.source) {
     case LayoutSource::Base:
-        return std::make_unique<Gen::BaseLevelGenerator>(r.generatorSteps, r.traps, r.obstacles);
+        return std::make_unique<Gen::BaseLevelGenerator>(random, r.generatorSteps, r.traps, r.obstacles);
     case LayoutSource::SeveralSlimes:
-        return std::make_unique<Gen::SeveralSlimesLevelGenerator>(r.slimes, r.generatorSteps, r.traps,
+        return std::make_unique<Gen::SeveralSlimesLevelGenerator>(random, r.slimes, r.generatorSteps, r.traps,
                                                                   r.obstacles);
     case LayoutSource::SlimesCollision:
-        return std::make_unique<Gen::SlimesCollisionLevelGenerator>(r.slimes, r.generatorSteps, r.traps,
-                                                                    r.obstacles);
+        return std::make_unique<Gen::SlimesCollisionLevelGenerator>(random, r.slimes, r.generatorSteps,
+                                                                    r.traps, r.obstacles);
     case LayoutSource::Teleport: {
-        auto made = std::make_unique<Gen::TeleportLevelGenerator>(r.generatorSteps, r.traps, r.obstacles);
+        auto made =
+            std::make_unique<Gen::TeleportLevelGenerator>(random, r.generatorSteps, r.traps, r.obstacles);
         teleport = made.get();
         generator = std::move(made);
         break;
     }
     case LayoutSource::SeveralSlimesTeleport: {
-        auto made = std::make_unique<Gen::SeveralSlimesTeleportLevelGen>(r.slimes, r.generatorSteps, r.traps,
-                                                                         r.obstacles);
+        auto made = std::make_unique<Gen::SeveralSlimesTeleportLevelGen>(random, r.slimes, r.generatorSteps,
+                                                                         r.traps, r.obstacles);
         teleport = made.get();
         generator = std::move(made);
         break;
     }
     case LayoutSource::SlimesCollisionTeleport: {
-        auto made = std::make_unique<Gen::SlimesCollisionTeleportLevelGen>(r.slimes, r.generatorSteps,
+        auto made = std::make_unique<Gen::SlimesCollisionTeleportLevelGen>(random, r.slimes, r.generatorSteps,
                                                                            r.traps, r.obstacles);
         teleport = made.get();
         generator = std::move(made);
@@ -268,8 +267,8 @@ LevelDesign FromGrid(const Gen::LogicGrid& grid) {
     LevelDesign design;
     std::vector<const Gen::ILogicCell*> pairedTeleports;
     std::int32_t nextPair = 0;
-    for (std::int32_t x = 0; x < FIELD_WIDTH; ++x) {
-        for (std::int32_t y = 0; y < FIELD_HEIGHT; ++y) {
+    for (std::int32_t x = 0; x < DIMENTION_X; ++x) {
+        for (std::int32_t y = 0; y < DIMENTION_Y; ++y) {
             const auto& cell = grid[x][y];
             LevelItem item;
             item.cell = {x, y};
@@ -303,8 +302,8 @@ LevelDesign FromGrid(const Gen::LogicGrid& grid) {
                     continue;
                 }
                 std::optional<IntVector2> partnerCell;
-                for (std::int32_t px = 0; px < FIELD_WIDTH; ++px) {
-                    for (std::int32_t py = 0; py < FIELD_HEIGHT; ++py) {
+                for (std::int32_t px = 0; px < DIMENTION_X; ++px) {
+                    for (std::int32_t py = 0; py < DIMENTION_Y; ++py) {
                         if (grid[px][py].get() == partner.get()) {
                             partnerCell = IntVector2{px, py};
                         }
@@ -326,8 +325,8 @@ LevelDesign FromGrid(const Gen::LogicGrid& grid) {
     return design;
 }
 
-std::int32_t Pick(std::int32_t count) {
-    return Platform::Random::Range(0, count);
+std::int32_t Pick(Platform::RandomSource& random, std::int32_t count) {
+    return random.Range(0, count);
 }
 
 std::set<std::int32_t> OccupiedCells(const LevelDesign& design) {
@@ -389,9 +388,9 @@ std::vector<T> Free(const std::set<T>& cells, const std::set<std::int32_t>& occu
     return free;
 }
 
-bool AddSweet(LevelDesign& design, const Solved& solved) {
+bool AddSweet(Platform::RandomSource& random, LevelDesign& design, const Solved& solved) {
     const auto route = Route(solved);
-    const std::int32_t slime = Pick(static_cast<std::int32_t>(solved.board.Slimes().size()));
+    const std::int32_t slime = Pick(random, static_cast<std::int32_t>(solved.board.Slimes().size()));
     std::set<std::int32_t> cells;
     for (const RouteMove& step : route) {
         if (step.move.slime == slime) {
@@ -407,13 +406,14 @@ bool AddSweet(LevelDesign& design, const Solved& solved) {
                             slimeItem.color,
                             0,
                             {},
-                            Board::CellPosition(free[Pick(static_cast<std::int32_t>(free.size()))])});
+                            Board::CellPosition(free[Pick(random, static_cast<std::int32_t>(free.size()))])});
     return true;
 }
 
-bool AddDestroyable(LevelDesign& design, const Solved& solved, std::int32_t maxLives) {
+bool AddDestroyable(Platform::RandomSource& random, LevelDesign& design, const Solved& solved,
+                    std::int32_t maxLives) {
     const auto route = Route(solved);
-    const std::int32_t lives = 1 + Pick(maxLives);
+    const std::int32_t lives = 1 + Pick(random, maxLives);
     // A wall the solution stops at turns breakable, or a new one stands in the solution's way.
     std::vector<std::int32_t> stoppers;
     for (const RouteMove& step : route) {
@@ -438,9 +438,9 @@ bool AddDestroyable(LevelDesign& design, const Solved& solved, std::int32_t maxL
         }
     }
     const auto free = Free(ways, OccupiedCells(design));
-    const bool useStopper = !stoppers.empty() && (free.empty() || Platform::Random::Value() < 0.5f);
+    const bool useStopper = !stoppers.empty() && (free.empty() || random.Value() < 0.5f);
     if (useStopper) {
-        LevelItem& item = design.items[stoppers[Pick(static_cast<std::int32_t>(stoppers.size()))]];
+        LevelItem& item = design.items[stoppers[Pick(random, static_cast<std::int32_t>(stoppers.size()))]];
         item.kind = ItemKind::DestroyableObstacle;
         item.lives = lives;
         return true;
@@ -452,23 +452,23 @@ bool AddDestroyable(LevelDesign& design, const Solved& solved, std::int32_t maxL
                             SlimeColor::Green,
                             lives,
                             {},
-                            Board::CellPosition(free[Pick(static_cast<std::int32_t>(free.size()))])});
+                            Board::CellPosition(free[Pick(random, static_cast<std::int32_t>(free.size()))])});
     return true;
 }
 
 // Cells the slimes cross on random plays from the start, for stars off the optimal route.
-std::set<std::int32_t> WanderedCells(const Board& board, std::int32_t moves) {
+std::set<std::int32_t> WanderedCells(Platform::RandomSource& random, const Board& board, std::int32_t moves) {
     std::set<std::int32_t> cells;
     const auto slimes = static_cast<std::int32_t>(board.Slimes().size());
     for (std::int32_t walk = 0; walk < 24; ++walk) {
         State state = board.InitialState();
         for (std::int32_t tries = 0, played = 0; tries < 8 * moves + 16 && played < 2 * moves + 2; ++tries) {
-            const std::int32_t slime = Pick(slimes);
+            const std::int32_t slime = Pick(random, slimes);
             if (board.Released(state, slime)) {
                 continue;
             }
             std::vector<std::int32_t> passed;
-            const MoveOutcome outcome = board.Apply(state, slime, DIRECTIONS[Pick(4)], &passed);
+            const MoveOutcome outcome = board.Apply(state, slime, DIRECTIONS[Pick(random, 4)], &passed);
             if (!outcome.Playable(state) || board.Won(outcome.after)) {
                 continue;
             }
@@ -480,15 +480,15 @@ std::set<std::int32_t> WanderedCells(const Board& board, std::int32_t moves) {
     return cells;
 }
 
-bool PlaceStars(LevelDesign& design, const Solved& solved, std::int32_t offRoute,
-                std::int32_t& threeStarSteps) {
+bool PlaceStars(Platform::RandomSource& random, LevelDesign& design, const Solved& solved,
+                std::int32_t offRoute, std::int32_t& threeStarSteps) {
     std::set<std::int32_t> route;
     for (const RouteMove& step : Route(solved)) {
         route.insert(step.passed.begin(), step.passed.end());
     }
     const std::set<std::int32_t> occupied = OccupiedCells(design);
     const auto onRoute = Free(route, occupied);
-    std::set<std::int32_t> wandered = WanderedCells(solved.board, solved.result.moves);
+    std::set<std::int32_t> wandered = WanderedCells(random, solved.board, solved.result.moves);
     for (std::int32_t cell : route) {
         wandered.erase(cell);
     }
@@ -503,9 +503,9 @@ bool PlaceStars(LevelDesign& design, const Solved& solved, std::int32_t offRoute
             return false;
         }
         LevelDesign starred = design;
-        const auto take = [&starred](std::vector<std::int32_t>& from, std::int32_t count) {
+        const auto take = [&starred, &random](std::vector<std::int32_t>& from, std::int32_t count) {
             for (std::int32_t i = 0; i < count; ++i) {
-                const std::int32_t index = Pick(static_cast<std::int32_t>(from.size()));
+                const std::int32_t index = Pick(random, static_cast<std::int32_t>(from.size()));
                 starred.items.push_back(
                     {ItemKind::Star, SlimeColor::Green, 0, {}, Board::CellPosition(from[index])});
                 from.erase(from.begin() + index);
@@ -594,10 +594,11 @@ std::optional<PackLevel> Reject(std::string& reason, const char* why) {
 }
 
 // One candidate for the level, or nothing with `reason` saying why it was passed over.
-std::optional<PackLevel> TryCandidate(std::int32_t number, const LevelRecipe& recipe,
+std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32_t number,
+                                      const LevelRecipe& recipe,
                                       const std::map<std::string, std::int32_t>& introductions,
                                       std::string& reason) {
-    auto generator = MakeGenerator(recipe);
+    auto generator = MakeGenerator(random, recipe);
     LevelDesign design = FromGrid(generator->CreateField());
     // The slimes' order decides which of several optimal solutions the searches report; fix it before
     // anything is measured.
@@ -613,19 +614,19 @@ std::optional<PackLevel> TryCandidate(std::int32_t number, const LevelRecipe& re
         }
     }
     for (std::int32_t hole = 0; hole < recipe.blackHoles && !traps.empty(); ++hole) {
-        const std::int32_t index = Pick(static_cast<std::int32_t>(traps.size()));
+        const std::int32_t index = Pick(random, static_cast<std::int32_t>(traps.size()));
         design.items[traps[index]].kind = ItemKind::BlackHole;
         traps.erase(traps.begin() + index);
     }
     auto solved = Solve(design);
     for (std::int32_t i = 0; solved && i < recipe.extraSweets; ++i) {
-        if (!AddSweet(design, *solved)) {
+        if (!AddSweet(random, design, *solved)) {
             return Reject(reason, "extra sweet");
         }
         solved = Solve(design);
     }
     for (std::int32_t i = 0; solved && i < recipe.destroyable; ++i) {
-        if (!AddDestroyable(design, *solved, recipe.maxLives)) {
+        if (!AddDestroyable(random, design, *solved, recipe.maxLives)) {
             return Reject(reason, "destroyable wall");
         }
         solved = Solve(design);
@@ -654,7 +655,7 @@ std::optional<PackLevel> TryCandidate(std::int32_t number, const LevelRecipe& re
         return Reject(reason, "hazard does not matter");
     }
     std::int32_t threeStarSteps = 0;
-    if (!PlaceStars(design, *solved, recipe.offRouteStars, threeStarSteps)) {
+    if (!PlaceStars(random, design, *solved, recipe.offRouteStars, threeStarSteps)) {
         return Reject(reason, "stars");
     }
     if (recipe.stepSlack >= 0) {
@@ -710,7 +711,8 @@ Platform::Result<std::vector<PackLevel>> BuildPack(const PackOptions& options,
         options.levels > static_cast<std::int32_t>(plan.size())) {
         return Platform::Error{fmt::format("the plan has levels 1 to {}", plan.size())};
     }
-    Platform::Random::InitState(options.seed);
+    // One source for the generators and the builder's own draws, so the seed stands for the whole pack.
+    Platform::RandomSource random(options.seed);
     const auto introductions = Introductions(plan);
     std::vector<PackLevel> levels;
     for (std::int32_t number = options.first; number <= options.levels; ++number) {
@@ -720,7 +722,7 @@ Platform::Result<std::vector<PackLevel>> BuildPack(const PackOptions& options,
         std::int32_t attempt = 1;
         for (; attempt <= options.attemptsPerLevel && !level; ++attempt) {
             std::string reason;
-            level = TryCandidate(number, recipe, introductions, reason);
+            level = TryCandidate(random, number, recipe, introductions, reason);
             if (!level) {
                 ++rejections[reason];
             }

@@ -1,7 +1,9 @@
 #include "tools/solver/solver.h"
 
+#include "gameplay/play/swipe_notation.h"
+#include "gameplay/slimes/slime.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -246,11 +248,10 @@ std::string FormatSwipes(const Board& board, const std::vector<Move>& moves) {
     std::string text;
     State state = board.InitialState();
     for (const Move& move : moves) {
-        const Helpers::IntVector2 cell = Board::CellPosition(state.slimeCell[move.slime]);
         if (!text.empty()) {
             text += ' ';
         }
-        text += fmt::format("{},{}:{}", cell.x, cell.y, DirectionLetter(move.direction));
+        text += Play::FormatSwipe({Board::CellPosition(state.slimeCell[move.slime]), Offset(move.direction)});
         state = board.Apply(state, move.slime, move.direction).after;
     }
     return text;
@@ -259,45 +260,24 @@ std::string FormatSwipes(const Board& board, const std::vector<Move>& moves) {
 Platform::Result<std::vector<Move>> ParseSwipes(const Board& board, std::string_view text) {
     std::vector<Move> moves;
     State state = board.InitialState();
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
+    for (std::string_view token : Play::SplitAtBlanks(text)) {
+        auto swipe = Play::ParseSwipe(token);
+        if (!swipe) {
+            return Platform::Error{swipe.ErrorMessage()};
         }
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        const std::string_view swipe = text.substr(at, end - at);
-        at = end;
-        int x = 0;
-        int y = 0;
-        const char* p = swipe.data();
-        const char* last = swipe.data() + swipe.size();
-        auto rx = std::from_chars(p, last, x);
-        if (rx.ec != std::errc() || rx.ptr == last || *rx.ptr != ',') {
-            return Platform::Error{fmt::format("'{}' is not a swipe x,y:D", swipe)};
-        }
-        auto ry = std::from_chars(rx.ptr + 1, last, y);
-        if (ry.ec != std::errc() || last - ry.ptr != 2 || ry.ptr[0] != ':') {
-            return Platform::Error{fmt::format("'{}' is not a swipe x,y:D", swipe)};
-        }
-        std::optional<Direction> direction;
-        for (Direction d : DIRECTIONS) {
-            if (DirectionLetter(d) == ry.ptr[1]) {
-                direction = d;
-            }
-        }
-        if (!direction) {
-            return Platform::Error{fmt::format("'{}': the direction is one of U D L R", swipe)};
-        }
+        const Helpers::IntVector2 cell = swipe.Value().cell;
+        const auto direction = std::find_if(DIRECTIONS.begin(), DIRECTIONS.end(), [&](Direction d) {
+            return Offset(d) == swipe.Value().direction;
+        });
+        const bool onField = cell.x >= 0 && cell.x < DIMENTION_X && cell.y >= 0 && cell.y < DIMENTION_Y;
         std::int32_t slime = -1;
         for (std::size_t i = 0; i < board.Slimes().size(); ++i) {
-            if (x >= 0 && x < FIELD_WIDTH && y >= 0 && y < FIELD_HEIGHT &&
-                state.slimeCell[i] == Board::CellIndex({x, y})) {
+            if (onField && state.slimeCell[i] == Board::CellIndex(cell)) {
                 slime = static_cast<std::int32_t>(i);
             }
         }
         if (slime < 0) {
-            return Platform::Error{fmt::format("'{}': no slime stands on ({}, {})", swipe, x, y)};
+            return Platform::Error{fmt::format("'{}': no slime stands on ({}, {})", token, cell.x, cell.y)};
         }
         moves.push_back({slime, *direction});
         state = board.Apply(state, slime, *direction).after;
@@ -306,8 +286,8 @@ Platform::Result<std::vector<Move>> ParseSwipes(const Board& board, std::string_
 }
 
 double SlideSeconds(std::int32_t cells) {
-    constexpr double SPEED = 1500.0;
-    constexpr double ACCELERATION_SECONDS = 0.5;
+    constexpr double SPEED = Logic::Slimes::Slime::SPEED;
+    constexpr double ACCELERATION_SECONDS = Logic::Slimes::Slime::accTime;
     // Distance covered while accelerating: the integral of SPEED·√(2t) over the first half second.
     const double accelerationDistance =
         SPEED * std::sqrt(2.0) * (2.0 / 3.0) * std::pow(ACCELERATION_SECONDS, 1.5);

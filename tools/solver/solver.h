@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/elements/teleport.h"
 #include "platform/core/result.h"
 #include "tools/solver/board.h"
 
@@ -65,18 +66,19 @@ SearchResult Search(const Board& board, const SearchOptions& options);
 /// error naming the first move that is not playable.
 Platform::Result<std::vector<State>> Replay(const Board& board, const std::vector<Move>& moves);
 
-/// The play command's form of a move sequence: "x,y:D" per swipe (the slime's cell before it, D one of
-/// U D L R), separated by single blanks. The moves must replay (see Replay).
+/// The play command's form of a move sequence: Play::FormatSwipe's "x,y:D" per swipe (the slime's cell
+/// before it), separated by single blanks. The moves must replay (see Replay).
 std::string FormatSwipes(const Board& board, const std::vector<Move>& moves);
 
-/// Reads that form back, finding each swipe's slime by its cell in the replayed state.
+/// Reads that form back with Play::ParseSwipe (and its errors), finding each swipe's slime by its cell in
+/// the replayed state.
 Platform::Result<std::vector<Move>> ParseSwipes(const Board& board, std::string_view text);
 
-/// Seconds a slide of `cells` cells lasts at the slime's speed (1500 × √(2t) units per second for the first
-/// half second, 1500 after).
+/// Seconds a slide of `cells` cells lasts as the slime moves: Slime::SPEED × √(2t) units per second while
+/// t < Slime::accTime (half a second), Slime::SPEED after.
 double SlideSeconds(std::int32_t cells);
 /// Seconds of one teleport pass (shrinking at the entry, growing at the exit).
-inline constexpr double TELEPORT_PASS_SECONDS = 3.0;
+inline constexpr double TELEPORT_PASS_SECONDS = 2.0 * Logic::GameField::Teleport::SPIN_SECONDS;
 /// Time a player is granted to see and make each swipe, on top of the slide itself, when a time limit is
 /// judged.
 inline constexpr double THINKING_SECONDS_PER_MOVE = 2.0;

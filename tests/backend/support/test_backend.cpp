@@ -1,7 +1,6 @@
 #include "tests/backend/support/test_backend.h"
 
 #include "backend/seed_refresh.h"
-#include "platform/backend/secure_random.h"
 #include "platform/core/main_thread_dispatcher.h"
 
 #include <arpa/inet.h>
@@ -10,7 +9,6 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace Oozeway::Backend::Testing {
@@ -26,17 +24,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 } // namespace
-
-TempDir::TempDir()
-    : path(std::filesystem::temp_directory_path() /
-           ("oozeway-backend-test-" + Platform::Backend::SecureRandomHex(8))) {
-    std::filesystem::create_directories(path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
 
 std::map<std::string, std::string> DefaultLevels() {
     return {{"Level1.json", R"({"Steps":10,"Time":0,"FieldItems":[]})"},
@@ -214,17 +201,8 @@ std::string UnusedLoopbackUrl() {
 }
 
 bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        Platform::MainThreadDispatcher::Drain();
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    return Oozeway::Testing::StepUntil(
+        done, [] { Platform::MainThreadDispatcher::Drain(); }, limit);
 }
 
 } // namespace Oozeway::Backend::Testing

@@ -2,6 +2,8 @@
 
 #include "backend/http/server.h"
 #include "backend/storage/sqlite_store.h"
+#include "tests/testing/temp_dir.h"
+#include "tests/testing/wait.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,18 +17,10 @@
 
 namespace Oozeway::Backend::Testing {
 
-/// A directory under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+/// Every backend test keeps its files in a folder of its own and waits for callbacks by its client's
+/// promise.
+using Oozeway::Testing::AnswerDeadline;
+using Oozeway::Testing::TempDir;
 
 /// Writes a seed directory: the shipped catalogue and store of coin packs, title data "GooglePlay",
 /// 500 "SC" for new players plus one granted item, and the given level files under levels/.
@@ -101,8 +95,10 @@ private:
 /// "http://127.0.0.1:PORT" of a loopback port that nothing listens on.
 std::string UnusedLoopbackUrl();
 
-/// Drains the main-thread dispatcher until `done` holds or `limit` passes; false on time-out.
+/// Drains the main-thread dispatcher until `done` holds or `limit` passes; false on time-out. The default
+/// limit is the answer deadline of a client with the game's settings, the most patient client these
+/// tests make.
 bool DrainUntil(const std::function<bool()>& done,
-                std::chrono::milliseconds limit = std::chrono::seconds(15));
+                std::chrono::milliseconds limit = AnswerDeadline(Platform::Backend::BackendClientSettings{}));
 
 } // namespace Oozeway::Backend::Testing
