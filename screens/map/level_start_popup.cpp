@@ -7,6 +7,7 @@
 #include "framework/view/displayer.h"
 #include "gameplay/outcome/window_data.h"
 #include "gameplay/templates/field_templates.h"
+#include "platform/core/text_case.h"
 #include "platform/ui/kit.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
@@ -59,14 +60,6 @@ std::shared_ptr<Logic::PlayerProfile> Profile() {
     return Container::Contains<Logic::PlayerProfile>() ? Container::Get<Logic::PlayerProfile>() : nullptr;
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 } // namespace
 
 LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::AudioSource& tapSound) {
@@ -95,7 +88,7 @@ LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::A
             Identify(Panel(sweets.GetTransform(), "",
                            At(Anchor::Center, {-195.0f + 130 * static_cast<float>(i), 0}, {120, 140})),
                      fmt::format("{0}/{1}", ID, Platform::EnumToString(color)));
-        Picture(slot.GetTransform(), "Sweet/" + Lower(Platform::EnumToString(color)),
+        Picture(slot.GetTransform(), "Sweet/" + Platform::ToLower(Platform::EnumToString(color)),
                 At(Anchor::Top, {0, 45}, {88, 88}));
         auto& view = slot.AddComponent<SweetsCountView>();
         view.color = color;

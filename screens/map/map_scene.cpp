@@ -16,6 +16,7 @@
 #include "screens/map/not_enough_energy_window.h"
 #include "screens/map/window_frame.h"
 #include "screens/menu/main_menu.h"
+#include "services/prompts/prompt_windows.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -184,6 +185,7 @@ void MapScene::Build(Platform::Engine& engine) {
     OnClick(settings, viewer, &View::Gui::MapLevelsViewer::TapSound);
     OnClick(settings, menu, &View::Gui::MainMenu::Show);
     View::Gui::NotEnoughEnergyWindow::Build(screen);
+    Tartlings::View::PromptWindows::BuildRateWindow(screen);
 }
 
 void MapScene::Register(Platform::Engine& engine) {

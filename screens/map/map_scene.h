@@ -9,7 +9,8 @@ namespace Oozeway::Screens {
 
 /// The level map scene "Map": a page per world with a button for each shipped level, the player's
 /// marker, the energy and coin counters, the settings control that opens the main menu, the world
-/// selection panel, the level start popup and the not-enough-energy window, under one ViewersController.
+/// selection panel, the level start popup, the not-enough-energy window and the once-only rate window,
+/// under one ViewersController.
 /// Main thread only.
 class MapScene {
 public:

@@ -10,8 +10,10 @@
 #include "platform/storage/persistent_data.h"
 #include "platform/ui/automation.h"
 #include "progress/logic/player_profile.h"
+#include "progress/logic/services/saver_and_loader.h"
 #include "progress/tables/game_tables.h"
 #include "screens/map/map_scene.h"
+#include "services/prompts/rate_window.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -39,6 +41,7 @@ struct MapTest : ::testing::Test {
         std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-map-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory = pattern;
+        std::filesystem::create_directories(directory / "data");
         Platform::PersistentData::SetDirectory((directory / "data").string());
         std::filesystem::create_directories(directory / "tables");
         std::ofstream(directory / "tables" / "TablesDatabase.json")
@@ -53,6 +56,8 @@ struct MapTest : ::testing::Test {
         using namespace std::chrono;
         Platform::Clock::Pin(sys_days(year(2024) / March / 7) + hours(9));
         NewProfile();
+        // Answered: the rate window would cover the map of a player past level 13.
+        Oozeway::Logic::Services::SaverAndLoader::Save(Tartlings::Logic::RateWindow::RATE_US_KEY, 1);
         host = std::make_unique<Platform::HeadlessHost>();
         Platform::Engine& engine = host->GetEngine();
         Oozeway::Screens::MapScene::Register(engine);

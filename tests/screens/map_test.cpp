@@ -113,7 +113,9 @@ TEST_F(MapLookTest, LocksMarksAndTheMarkerFollowTheProfile) {
         EXPECT_NE(Visible(LevelId(c.markerOn)), nullptr);
         EXPECT_TRUE(MarkerOn(c.markerOn));
         EXPECT_EQ(Visible(LevelStartPopup::ID), nullptr);
-        EXPECT_EQ(log.Count(Platform::LogType::Error), 0);
+        for (const auto& entry : log.Entries()) {
+            EXPECT_NE(entry.type, Platform::LogType::Error) << entry.message;
+        }
     }
 }
 
@@ -315,4 +317,18 @@ TEST_F(MapTest, TheCountersShowTheProfilesEnergyAndTheFirstBalance) {
     OpenMap();
     EXPECT_EQ(TextOf("CoinCounter"), "1250");
     EXPECT_EQ(TextOf("EnergyCounter"), "3");
+}
+
+TEST_F(MapTest, PastLevelThirteenTheMapAsksOnceForARating) {
+    using Tartlings::Logic::RateWindow;
+    Oozeway::Logic::Services::SaverAndLoader::Save(RateWindow::RATE_US_KEY, 0);
+    WonUpTo(RateWindow::LEVELS_BEFORE_ASKING + 1);
+    OpenMap();
+    ASSERT_NE(Visible("RateWindow"), nullptr);
+    ASSERT_TRUE(Tap("RateWindow/Later"));
+    EXPECT_EQ(Visible("RateWindow"), nullptr);
+    OpenMap();
+    EXPECT_EQ(Visible("RateWindow"), nullptr);
+    EXPECT_TRUE(Tap(LevelId(RateWindow::LEVELS_BEFORE_ASKING + 2)));
+    EXPECT_NE(Visible(LevelStartPopup::ID), nullptr);
 }
