@@ -15,15 +15,6 @@ void SweetsCountView::UpdateCount(int count) {
     });
 }
 
-SweetsCountView* SweetsPanel::GetViewer(std::string_view color) const {
-    for (const auto& view : sweetsCountViews) {
-        if (view && Platform::EnumToString(view->SlimeColor()) == color) {
-            return view.Get();
-        }
-    }
-    return nullptr;
-}
-
 SweetsCountView* SweetsPanel::GetViewer(Logic::Slimes::SlimeColor color) const {
     for (const auto& view : sweetsCountViews) {
         if (view && view->SlimeColor() == color) {

@@ -6,7 +6,6 @@
 #include "platform/render/text.h"
 #include "platform/scene/routine.h"
 
-#include <string_view>
 #include <vector>
 
 namespace Oozeway::View::Gui {
@@ -36,8 +35,6 @@ public:
     std::vector<Platform::Ref<SweetsCountView>> sweetsCountViews;
 
     std::type_index ServiceType() const override { return typeid(SweetsPanel); }
-    /// The first view whose colour's name is `color` ("Red"); null when none.
-    SweetsCountView* GetViewer(std::string_view color) const;
     /// The first view of that colour; null when none.
     SweetsCountView* GetViewer(Logic::Slimes::SlimeColor color) const;
 

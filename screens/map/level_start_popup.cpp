@@ -7,6 +7,7 @@
 #include "framework/view/displayer.h"
 #include "gameplay/outcome/window_data.h"
 #include "gameplay/templates/field_templates.h"
+#include "platform/core/log.h"
 #include "platform/core/text_case.h"
 #include "platform/ui/kit.h"
 #include "progress/logic/player_profile.h"
@@ -16,44 +17,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <fmt/format.h>
 #include <memory>
-#include <optional>
 
 namespace Oozeway::View::Gui {
 namespace {
 
 using Logic::Slimes::SlimeColor;
 
-constexpr std::string_view SEPARATORS = ".?!;:,/\" ";
-constexpr std::array<SlimeColor, 5> ALL_COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
-                                               SlimeColor::Yellow, SlimeColor::Destroyer};
-/// The colours that have exits, in the order the exit templates are registered.
+/// The colours that have sweets (exits).
 constexpr std::array<SlimeColor, 4> EXIT_COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
                                                 SlimeColor::Yellow};
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [lower](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
-
-/// The name of an exit template: the last part of its resource path ("Red").
-std::string_view TemplateName(std::string_view path) {
-    auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-/// The first colour (in declaration order) whose name the template name holds, ignoring case.
-std::optional<SlimeColor> ColorOf(std::string_view templateName) {
-    for (SlimeColor color : ALL_COLORS) {
-        if (ContainsIgnoringCase(templateName, Platform::EnumToString(color))) {
-            return color;
-        }
-    }
-    return std::nullopt;
-}
 
 std::shared_ptr<Logic::PlayerProfile> Profile() {
     using Framekit::Services::Container;
@@ -111,20 +85,10 @@ LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::A
     return popup;
 }
 
-int LevelStartPopup::CountColorWords(std::string_view levelText, std::string_view colorName) {
-    int count = 0;
-    std::size_t start = 0;
-    while (start <= levelText.size()) {
-        std::size_t end = levelText.find_first_of(SEPARATORS, start);
-        if (end == std::string_view::npos) {
-            end = levelText.size();
-        }
-        if (levelText.substr(start, end - start) == colorName && end > start) {
-            ++count;
-        }
-        start = end + 1;
-    }
-    return count;
+int LevelStartPopup::CountSweets(const ::Logic::LevelGeneration::FieldData& level, SlimeColor color) {
+    std::string exit = Logic::GameField::FieldTemplates::ExitPath(color);
+    return static_cast<int>(std::count_if(level.FieldItems.begin(), level.FieldItems.end(),
+                                          [&exit](const auto& item) { return item.TemplatePath == exit; }));
 }
 
 bool LevelStartPopup::HasTutorialStep(int level) {
@@ -143,27 +107,13 @@ void LevelStartPopup::Show(LevelStartPopupData* data) {
     int level = data ? data->LevelIndex : 0;
     EventsController::SendEvent("Screen_lvl_start", "Level", fmt::format("{0}", level));
     BaseTargetViewer::Show(data);
-    SweetsPanel* panel = sweetsPanel.Get();
-    if (panel) {
-        for (SlimeColor color : ALL_COLORS) {
-            if (SweetsCountView* view = panel->GetViewer(Platform::EnumToString(color))) {
+    if (SweetsPanel* panel = sweetsPanel.Get()) {
+        for (SlimeColor color : EXIT_COLORS) {
+            if (SweetsCountView* view = panel->GetViewer(color)) {
                 view->Hide();
             }
         }
-    }
-    std::string text = Logic::Services::SaverAndLoader::LoadFromData(fmt::format("Level{0}", level));
-    for (SlimeColor exit : EXIT_COLORS) {
-        std::string path = Logic::GameField::FieldTemplates::ExitPath(exit);
-        std::optional<SlimeColor> color = ColorOf(TemplateName(path));
-        if (!color || !panel) {
-            continue;
-        }
-        int count = CountColorWords(text, Platform::EnumToString(*color));
-        SweetsCountView* view = panel->GetViewer(*color);
-        if (count > 0 && view) {
-            view->Show();
-            view->UpdateCount(count);
-        }
+        ShowSweets(*panel, level);
     }
     auto profile = Profile();
     if (Platform::Text* label = levelLabel.Get(); label && profile) {
@@ -172,6 +122,28 @@ void LevelStartPopup::Show(LevelStartPopupData* data) {
     if (MapStarsViewer* stars = starsViewer.Get()) {
         int best = profile ? profile->LevelsManager().GetStarsForLevel(level) : 0;
         stars->Show(Framekit::View::DisplayTarget(std::make_shared<MapStarsViewerData>(best)));
+    }
+}
+
+void LevelStartPopup::ShowSweets(SweetsPanel& panel, int level) {
+    std::string name = fmt::format("Level{0}", level);
+    std::string text = Logic::Services::SaverAndLoader::LoadFromData(name);
+    if (text.empty()) {
+        return;
+    }
+    auto data = ::Logic::LevelGeneration::FieldData::FromJson(text);
+    if (!data) {
+        Platform::Log::Warning(
+            fmt::format("LevelStartPopup: {0}.json cannot be read: {1}", name, data.ErrorMessage()));
+        return;
+    }
+    for (SlimeColor color : EXIT_COLORS) {
+        int count = CountSweets(data.Value(), color);
+        SweetsCountView* view = panel.GetViewer(color);
+        if (count > 0 && view) {
+            view->Show();
+            view->UpdateCount(count);
+        }
     }
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "framework/view/viewer.h"
+#include "gameplay/level_data/field_data.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/text.h"
 #include "screens/counters/sweets_panel.h"
 #include "screens/map/map_stars_viewer.h"
-
-#include <string>
-#include <string_view>
 
 namespace Oozeway::View::Gui {
 
@@ -18,7 +16,7 @@ struct LevelStartPopupData : Framekit::View::Displayable {
     explicit LevelStartPopupData(int levelIndex) : LevelIndex(levelIndex) {}
 };
 
-/// The popup a level button opens: the level's number, how many pieces of each colour its file names,
+/// The popup a level button opens: the level's number, how many sweets of each colour it holds,
 /// the best stars won on it, and the controls to play or close. Play needs a point of energy (it costs
 /// none); with none it opens the not-enough-energy window, which starts the level once the player has
 /// energy again. Main thread only.
@@ -41,8 +39,9 @@ public:
     static LevelStartPopup& Build(Platform::Transform& parent, Platform::AudioSource& tapSound);
 
     using BaseTargetViewer<LevelStartPopupData>::Show;
-    /// Sends "Screen_lvl_start", opens with the level, and fills the colour panel from the level file in
-    /// the data folder ("Level{N}"; a missing file shows no colour).
+    /// Sends "Screen_lvl_start", opens with the level, shows its best stars, and fills the colour panel
+    /// with the sweets of each colour in the level file of the data folder ("Level{N}"; a missing or
+    /// unreadable file shows no colour).
     void Show(LevelStartPopupData* data) override;
     /// Bound to the play control.
     void OnPlayButtonClicked();
@@ -54,11 +53,13 @@ public:
     /// table has a step for the level, else "LevelTemplate", behind the fade. Nothing without a level.
     void OnLevelReady();
 
-    /// How many words of `levelText` are exactly `colorName`, the text split at . ? ! ; : , / the double
-    /// quote and the blank, as the popup counts a colour.
-    static int CountColorWords(std::string_view levelText, std::string_view colorName);
+    /// How many sweets (exits) of the colour the level holds.
+    static int CountSweets(const ::Logic::LevelGeneration::FieldData& level, Logic::Slimes::SlimeColor color);
     /// Whether a tutorial step targets the level.
     static bool HasTutorialStep(int level);
+
+private:
+    void ShowSweets(SweetsPanel& panel, int level);
 };
 
 } // namespace Oozeway::View::Gui

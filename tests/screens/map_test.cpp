@@ -1,3 +1,4 @@
+#include "gameplay/level_data/level_picture.h"
 #include "map_fixture.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
@@ -249,51 +250,52 @@ TEST_F(MapTest, WithoutEnergyPlayOpensTheNoEnergyWindowAndStartsNothing) {
     EXPECT_EQ(profile->CurrentLevelIndex(), 0);
 }
 
-TEST_F(MapTest, ThePopupCountsTheColoursTheLevelFileNames) {
-    // Words are split at . ? ! ; : , / " and blanks and compared exactly: slimes count with exits, and so
-    // does a colour named in a note; "red" and "Reddish" do not.
-    const char* level = R"({"Steps":0,"FieldItems":[
-        {"PrefabPath":"FieldElements/Exit/Red","AdditionalInfo":""},
-        {"PrefabPath":"FieldElements/Slime/Red","AdditionalInfo":"red Reddish"},
-        {"PrefabPath":"FieldElements/Exit/Blue","AdditionalInfo":"Blue;Green"},
-        {"PrefabPath":"FieldElements/Exit/Blue","AdditionalInfo":""}]})";
-    ASSERT_TRUE(Oozeway::Logic::Services::SaverAndLoader::SaveToData("Level1", level));
+TEST_F(MapTest, ThePopupCountsTheSweetsOfEachColourInTheLevelFile) {
+    // Slimes and hints that name a colour are not sweets.
+    auto level =
+        Logic::LevelGeneration::LevelPicture::Parse("r.......\n........\n.b......\n........\n"
+                                                    "R...b...\n........\n........\n..b.....\n....G..g");
+    ASSERT_TRUE(level.Ok()) << level.ErrorMessage();
+    level.Value().Hints.push_back({"Red left, then Blue down.", {}});
+    ASSERT_TRUE(Oozeway::Logic::Services::SaverAndLoader::SaveToData("Level1", level.Value().ToJson()));
+    ASSERT_TRUE(Oozeway::Logic::Services::SaverAndLoader::SaveToData("Level3", "{\"FieldItems\": 7}"));
     profile->LevelsManager().LevelComplete(2, 2, 10);
     profile->SetLastLevelIndex(2);
     OpenMap();
-    ASSERT_TRUE(Tap(LevelId(1)));
-    host->RunFrame(); // the counts show after their delay
-    std::map<std::string, std::string> shown;
-    for (const char* colour : {"Red", "Green", "Blue", "Yellow"}) {
-        if (Platform::SceneObject* view = Visible(std::string("LevelStartPopup/") + colour)) {
-            shown[colour] = Platform::Kit::Describe(*view).text;
+    auto shown = [this] {
+        host->RunFrame(); // the counts show after their delay
+        std::map<std::string, std::string> counts;
+        for (const char* colour : {"Red", "Green", "Blue", "Yellow"}) {
+            if (Platform::SceneObject* view = Visible(std::string("LevelStartPopup/") + colour)) {
+                counts[colour] = Platform::Kit::Describe(*view).text;
+            }
         }
-    }
-    EXPECT_EQ(shown, (std::map<std::string, std::string>{{"Red", "2"}, {"Green", "1"}, {"Blue", "3"}}));
+        return counts;
+    };
+    ASSERT_TRUE(Tap(LevelId(1)));
+    EXPECT_EQ(shown(), (std::map<std::string, std::string>{{"Red", "1"}, {"Green", "1"}, {"Blue", "3"}}));
 
-    // A level without a file shows no colour; the best stars are those won on the level.
+    // Without a level file, or with one that cannot be read, no colour shows; the rest of the popup works.
+    for (int other : {2, 3}) {
+        ASSERT_TRUE(Tap(LevelStartPopup::CLOSE_ID));
+        ASSERT_TRUE(Tap(LevelId(other)));
+        EXPECT_TRUE(shown().empty()) << other;
+        EXPECT_NE(Visible(LevelStartPopup::PLAY_ID), nullptr);
+    }
+    bool warned = false;
+    for (const auto& entry : log.Entries()) {
+        warned = warned || (entry.type == Platform::LogType::Warning &&
+                            entry.message.starts_with("LevelStartPopup: Level3.json cannot be read: "));
+    }
+    EXPECT_TRUE(warned);
+    // The best stars are those won on the level (two on level 2).
     ASSERT_TRUE(Tap(LevelStartPopup::CLOSE_ID));
     ASSERT_TRUE(Tap(LevelId(2)));
-    host->RunFrame();
-    for (const char* colour : {"Red", "Green", "Blue", "Yellow"}) {
-        EXPECT_EQ(Visible(std::string("LevelStartPopup/") + colour), nullptr) << colour;
-    }
     int stars = 0;
     for (Platform::Image* star : Widget("Stars").GetComponentsInChildren<Platform::Image>(false)) {
         stars += star->SpritePath() == "Star/star";
     }
     EXPECT_EQ(stars, 2);
-}
-
-TEST(LevelStartPopupWords, AColourCountsOnlyAsAWholeWord) {
-    struct Case {
-        const char* text;
-        int red;
-    };
-    for (const Case& c : {Case{"", 0}, Case{"Red", 1}, Case{"Red/Red.Red?Red!Red;Red:Red,Red\"Red Red", 10},
-                          Case{"RedRed red Reds", 0}, Case{"//Red//", 1}, Case{"Exit/Red\n", 0}}) {
-        EXPECT_EQ(LevelStartPopup::CountColorWords(c.text, "Red"), c.red) << c.text;
-    }
 }
 
 TEST_F(MapTest, TheBackKeyReloadsTheMap) {
