@@ -19,6 +19,8 @@
 #include <array>
 #include <fmt/format.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Oozeway::View::Gui {
 namespace {
@@ -28,6 +30,13 @@ using Logic::Slimes::SlimeColor;
 /// The colours that have sweets (exits).
 constexpr std::array<SlimeColor, 4> EXIT_COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
                                                 SlimeColor::Yellow};
+
+/// The distance between two colours of the colour panel.
+constexpr float SWEET_STEP = 130;
+
+Platform::RectLayout SweetPlace(float x) {
+    return Platform::Kit::At(Platform::Kit::Anchor::Center, {x, 0}, {120, 140});
+}
 
 std::shared_ptr<Logic::PlayerProfile> Profile() {
     using Framekit::Services::Container;
@@ -59,8 +68,7 @@ LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::A
     for (std::size_t i = 0; i < EXIT_COLORS.size(); ++i) {
         SlimeColor color = EXIT_COLORS[i];
         Platform::SceneObject& slot =
-            Identify(Panel(sweets.GetTransform(), "",
-                           At(Anchor::Center, {-195.0f + 130 * static_cast<float>(i), 0}, {120, 140})),
+            Identify(Panel(sweets.GetTransform(), "", SweetPlace(SWEET_STEP * static_cast<float>(i))),
                      fmt::format("{0}/{1}", ID, Platform::EnumToString(color)));
         Picture(slot.GetTransform(), "Sweet/" + Platform::ToLower(Platform::EnumToString(color)),
                 At(Anchor::Top, {0, 45}, {88, 88}));
@@ -137,13 +145,20 @@ void LevelStartPopup::ShowSweets(SweetsPanel& panel, int level) {
             fmt::format("LevelStartPopup: {0}.json cannot be read: {1}", name, data.ErrorMessage()));
         return;
     }
+    std::vector<std::pair<SweetsCountView*, int>> shown;
     for (SlimeColor color : EXIT_COLORS) {
         int count = CountSweets(data.Value(), color);
-        SweetsCountView* view = panel.GetViewer(color);
-        if (count > 0 && view) {
-            view->Show();
-            view->UpdateCount(count);
+        if (SweetsCountView* view = panel.GetViewer(color); view && count > 0) {
+            shown.emplace_back(view, count);
         }
+    }
+    // The colours of the level stand side by side in the middle of the panel.
+    float first = -SWEET_STEP * static_cast<float>(shown.size() - 1) / 2;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        auto [view, count] = shown[i];
+        view->GetTransform().SetLayout(SweetPlace(first + SWEET_STEP * static_cast<float>(i)));
+        view->Show();
+        view->UpdateCount(count);
     }
 }
 
