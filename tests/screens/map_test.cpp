@@ -1,4 +1,6 @@
+#include "framework/view/displayer.h"
 #include "gameplay/level_data/level_picture.h"
+#include "gameplay/outcome/window_data.h"
 #include "map_fixture.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
@@ -10,6 +12,7 @@
 #include "screens/map/map_levels_viewer.h"
 
 #include <fmt/format.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -230,9 +233,16 @@ TEST_F(MapTest, PlayStartsTheLevelsSceneWithTheLevelCurrentAndTheProfileSaved) {
     }
 }
 
-TEST_F(MapTest, WithoutEnergyPlayOpensTheNoEnergyWindowAndStartsNothing) {
+TEST_F(MapTest, WithoutEnergyPlayOpensTheNoEnergyWindowWhichStartsTheLevelOnceThereIsEnergy) {
     profile->SetEnergyAmount(0);
     OpenMap();
+    std::function<void()> onComplete;
+    Platform::ScopedConnection displayed = Framekit::View::Displayer::Instance().DisplayTargetViewer.Connect(
+        [&onComplete](const Framekit::View::DisplayTarget& target, Framekit::View::IViewerTarget*) {
+            if (auto* data = dynamic_cast<Oozeway::View::Gui::NotEnoughEnergyWindowData*>(target.Get())) {
+                onComplete = data->OnComplete;
+            }
+        });
     ASSERT_TRUE(Tap(LevelId(1)));
     ASSERT_TRUE(Tap(LevelStartPopup::PLAY_ID));
     ASSERT_NE(Visible("NotEnoughEnergyWindow"), nullptr);
@@ -248,6 +258,14 @@ TEST_F(MapTest, WithoutEnergyPlayOpensTheNoEnergyWindowAndStartsNothing) {
     RunFade();
     EXPECT_TRUE(loads.empty());
     EXPECT_EQ(profile->CurrentLevelIndex(), 0);
+
+    // What the energy shop calls once the player has bought energy: the level starts.
+    ASSERT_TRUE(onComplete);
+    profile->SetEnergyAmount(3);
+    onComplete();
+    RunFade();
+    EXPECT_EQ(loads, (std::map<std::string, int>{{"LevelTemplate", 1}}));
+    EXPECT_EQ(profile->CurrentLevelIndex(), 1);
 }
 
 TEST_F(MapTest, ThePopupCountsTheSweetsOfEachColourInTheLevelFile) {
