@@ -8,11 +8,16 @@ namespace Oozeway::View::Gui {
 
 void SweetsCountView::UpdateCount(int count) {
     StopRoutine(pending);
-    pending = Framekit::Extensions::BehaviourExtensions::DelayedCall(*this, updateDelay, [this, count] {
+    auto show = [this, count] {
         if (Platform::Text* text = countText.Get()) {
             text->SetText(count > 0 ? fmt::format("{0}", count) : std::string());
         }
-    });
+    };
+    if (updateDelay <= 0) {
+        show(); // not a frame with a blank count
+        return;
+    }
+    pending = Framekit::Extensions::BehaviourExtensions::DelayedCall(*this, updateDelay, show);
 }
 
 SweetsCountView* SweetsPanel::GetViewer(Logic::Slimes::SlimeColor color) const {

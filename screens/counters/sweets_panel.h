@@ -20,8 +20,9 @@ public:
     float updateDelay = 0;
 
     Logic::Slimes::SlimeColor SlimeColor() const { return color; }
-    /// After `updateDelay` the text shows `count`, or nothing for 0 or less; a newer count replaces one
-    /// still waiting, and none is shown when the view is deactivated or destroyed first.
+    /// After `updateDelay` (at once for none) the text shows `count`, or nothing for 0 or less; a newer
+    /// count replaces one still waiting, and none is shown when the view is deactivated or destroyed
+    /// first.
     void UpdateCount(int count);
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/data/data_holder_context.h"
 #include "progress/economics/economics_helper.h"
 #include "screens/counters/currency_viewer.h"
@@ -41,7 +42,8 @@ struct CountersTest : ::testing::Test {
         std::filesystem::remove_all(directory);
     }
     std::string TextOf(const char* id) {
-        return Platform::Kit::Describe(*Platform::Kit::FindVisible(host.GetEngine(), id)).text;
+        auto found = Platform::WidgetFinder(host.GetEngine()).Find(id);
+        return found.Ok() ? found.Value().text : found.ErrorMessage();
     }
 };
 

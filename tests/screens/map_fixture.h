@@ -9,6 +9,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/ui/automation.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "progress/tables/game_tables.h"
@@ -103,15 +104,23 @@ struct MapTest : ::testing::Test {
         profile->SetLastLevelIndex(won);
     }
 
-    Platform::SceneObject* Visible(const std::string& id) { return Platform::Kit::FindVisible(Engine(), id); }
-    /// The widget, shown or not.
+    Platform::SceneObject* Visible(const std::string& id) {
+        return Platform::WidgetFinder(Engine()).First(id);
+    }
+    /// The object of that name, shown or not.
     Platform::SceneObject& Widget(const std::string& id) {
         Platform::SceneObject* object = Engine().FindIncludingInactive(id);
         EXPECT_NE(object, nullptr) << id;
         return *object;
     }
-    std::string TextOf(const std::string& id) { return Platform::Kit::Describe(Widget(id)).text; }
-    bool Interactable(const std::string& id) { return Platform::Kit::Describe(Widget(id)).interactable; }
+    /// The visible widget as the UI driver reports it (its texts joined by blanks).
+    Platform::WidgetInfo Described(const std::string& id) {
+        auto found = Platform::WidgetFinder(Engine()).Find(id);
+        EXPECT_TRUE(found.Ok()) << found.ErrorMessage();
+        return found.Ok() ? found.Value() : Platform::WidgetInfo{};
+    }
+    std::string TextOf(const std::string& id) { return Described(id).text; }
+    bool Interactable(const std::string& id) { return Described(id).interactable; }
     /// A press and release at the visible widget's centre; false when it is not visible.
     bool Tap(const std::string& id) {
         Platform::SceneObject* widget = Visible(id);

@@ -69,10 +69,10 @@ TEST_F(MapLookTest, PagesHoldTheShippedLevelsByLocationAndEveryControlIsThumbSiz
         }
     }
     EXPECT_EQ(Engine().FindIncludingInactive("Level100"), nullptr);
-    for (const auto& widget : Platform::Kit::VisibleWidgets(Engine())) {
+    for (const auto& widget : Platform::WidgetFinder(Engine()).Widgets()) {
         if (widget.interactable) {
-            EXPECT_GE(widget.rect.width, Platform::Kit::MIN_TOUCH_SIZE) << widget.id;
-            EXPECT_GE(widget.rect.height, Platform::Kit::MIN_TOUCH_SIZE) << widget.id;
+            EXPECT_GE(widget.screenRect.width, Platform::Kit::MIN_TOUCH_SIZE) << widget.id;
+            EXPECT_GE(widget.screenRect.height, Platform::Kit::MIN_TOUCH_SIZE) << widget.id;
         }
     }
 }
@@ -158,7 +158,7 @@ TEST_F(MapLookTest, AfterAWinTheMarkerWalksToTheNextLevelInASecondAndItsPopupOpe
         EXPECT_TRUE(MarkerOn(*c.to));
         EXPECT_NE(Visible(LevelId(*c.to)), nullptr) << "its page is shown";
         ASSERT_NE(Visible(LevelStartPopup::ID), nullptr);
-        EXPECT_EQ(TextOf(LevelStartPopup::ID), fmt::format("lvl {0}", *c.to));
+        EXPECT_TRUE(TextOf(LevelStartPopup::ID).starts_with(fmt::format("lvl {0} ", *c.to)));
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(MapTest, LevelTapsAreReportedLockedOrNotAndOnlyOpenLevelsOpenThePopup) {
     EXPECT_EQ(events.Events(), (std::vector<SentEvent>{{"Map_lvl_button", "Level", "21"},
                                                        {"Screen_lvl_start", "Level", "21"}}));
     ASSERT_NE(Visible(LevelStartPopup::ID), nullptr);
-    EXPECT_EQ(TextOf(LevelStartPopup::ID), "lvl 21");
+    EXPECT_TRUE(TextOf(LevelStartPopup::ID).starts_with("lvl 21 ")) << TextOf(LevelStartPopup::ID);
 
     events.Clear();
     ASSERT_TRUE(Tap(LevelStartPopup::CLOSE_ID));
@@ -246,12 +246,7 @@ TEST_F(MapTest, WithoutEnergyPlayOpensTheNoEnergyWindowWhichStartsTheLevelOnceTh
     ASSERT_TRUE(Tap(LevelId(1)));
     ASSERT_TRUE(Tap(LevelStartPopup::PLAY_ID));
     ASSERT_NE(Visible("NotEnoughEnergyWindow"), nullptr);
-    std::string says;
-    for (Platform::Text* text :
-         Widget("NotEnoughEnergyWindow").GetComponentsInChildren<Platform::Text>(false)) {
-        says += text->GetText() + "|";
-    }
-    EXPECT_NE(says.find("|No energy|"), std::string::npos) << says;
+    EXPECT_NE(TextOf("NotEnoughEnergyWindow").find("No energy"), std::string::npos);
     EXPECT_EQ(events.Count("Play_lvl_button"), 0);
     ASSERT_TRUE(Tap("NotEnoughEnergyWindow/Close"));
     EXPECT_EQ(Visible("NotEnoughEnergyWindow"), nullptr);
@@ -281,11 +276,10 @@ TEST_F(MapTest, ThePopupCountsTheSweetsOfEachColourInTheLevelFile) {
     profile->SetLastLevelIndex(2);
     OpenMap();
     auto shown = [this] {
-        host->RunFrame(); // the counts show after their delay
         std::map<std::string, std::string> counts;
         for (const char* colour : {"Red", "Green", "Blue", "Yellow"}) {
             if (Platform::SceneObject* view = Visible(std::string("LevelStartPopup/") + colour)) {
-                counts[colour] = Platform::Kit::Describe(*view).text;
+                counts[colour] = Platform::WidgetFinder(Engine()).Describe(*view).text;
             }
         }
         return counts;
