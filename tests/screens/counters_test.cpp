@@ -8,10 +8,9 @@
 #include "progress/economics/economics_helper.h"
 #include "screens/counters/currency_viewer.h"
 #include "screens/counters/energy_viewer.h"
+#include "tests/testing/temp_dir.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using Oozeway::View::Gui::CurrencyViewer;
@@ -22,16 +21,13 @@ namespace {
 /// A screen canvas on a headless host with its own data folder (the profile saves), an empty Container
 /// and the wall clock pinned.
 struct CountersTest : ::testing::Test {
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir directory;
     Platform::HeadlessHost host;
     Platform::Transform& screen = Platform::Kit::ScreenCanvas(host.GetEngine()).GetTransform();
     Platform::Clock::TimePoint now = std::chrono::sys_days(std::chrono::year(2024) / 3 / 7);
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-counters-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        Platform::PersistentData::SetDirectory(directory.string());
+        Platform::PersistentData::SetDirectory(directory.Path().string());
         Framekit::Services::Container::Clear();
         Platform::Clock::Pin(now);
     }
@@ -39,7 +35,6 @@ struct CountersTest : ::testing::Test {
         Framekit::Services::Container::Clear();
         Platform::Clock::Unpin();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
     std::string TextOf(const char* id) {
         auto found = Platform::WidgetFinder(host.GetEngine()).Find(id);

@@ -15,9 +15,9 @@
 #include "progress/tables/game_tables.h"
 #include "screens/map/map_scene.h"
 #include "services/prompts/rate_window.h"
+#include "tests/testing/temp_dir.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@
 struct MapTest : ::testing::Test {
     static constexpr int TUTORIAL_LEVEL = 2;
 
-    std::filesystem::path directory;
+    Oozeway::Testing::TempDir directory;
     std::unique_ptr<Platform::HeadlessHost> host;
     std::shared_ptr<Oozeway::Logic::PlayerProfile> profile;
     std::map<std::string, int> loads;
@@ -39,9 +39,6 @@ struct MapTest : ::testing::Test {
     EventsCapture events;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-map-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         std::filesystem::create_directories(directory / "data");
         Platform::PersistentData::SetDirectory((directory / "data").string());
         std::filesystem::create_directories(directory / "tables");
@@ -78,7 +75,6 @@ struct MapTest : ::testing::Test {
         Platform::AudioMix::SetMuted(Platform::AudioKind::Music, false);
         Platform::Clock::Unpin();
         Platform::PersistentData::Reset();
-        std::filesystem::remove_all(directory);
     }
 
     Platform::Engine& Engine() { return host->GetEngine(); }
