@@ -76,31 +76,30 @@ void MapLevelsViewer::Show() {
         coins->ShowFirstCurrency();
     }
     Platform::Delegate<void(int, Platform::Vector3)> onLevel(this, &MapLevelsViewer::OnButtonClicked);
-    for (const auto& button : mapButtons) {
-        if (button) {
+    std::vector<MapButton*> buttons;
+    for (const auto& ref : mapButtons) {
+        if (MapButton* button = ref.Get()) {
             button->UpdateLook();
             button->Clicked -= onLevel;
             button->Clicked += onLevel;
+            buttons.push_back(button);
         }
     }
-    std::vector<MapButton*> buttons;
-    for (const auto& ref : mapButtons) {
-        if (ref) {
-            buttons.push_back(ref.Get());
-        }
+    if (!buttons.empty()) {
+        ShowMarker(*profile, buttons);
     }
-    if (buttons.empty()) {
-        return;
-    }
-    int won = std::max(profile->LastLevelIndex(), 0);
+}
+
+void MapLevelsViewer::ShowMarker(Logic::PlayerProfile& profile, const std::vector<MapButton*>& buttons) {
+    int won = std::max(profile.LastLevelIndex(), 0);
     // Past the last button (every level won) the marker keeps to the last one and nothing opens.
     std::size_t next = std::min(static_cast<std::size_t>(won), buttons.size() - 1);
     bool hasNext = static_cast<std::size_t>(won) < buttons.size();
-    if (!profile->LevelIncreased()) {
+    if (!profile.LevelIncreased()) {
         PlaceMarkerOn(*buttons[next]);
         return;
     }
-    profile->SetLevelIncreased(false);
+    profile.SetLevelIncreased(false);
     std::size_t from = won >= 2 ? std::min(static_cast<std::size_t>(won) - 1, buttons.size() - 1) : 0;
     PlaceMarkerOn(*buttons[from]);
     Platform::SceneObject* marker = playerOnMapMarker.Get();

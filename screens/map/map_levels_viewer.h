@@ -3,6 +3,7 @@
 #include "framework/view/viewer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/tween/tween.h"
+#include "progress/logic/player_profile.h"
 #include "screens/counters/currency_viewer.h"
 #include "screens/map/level_start_popup.h"
 #include "screens/map/map_button.h"
@@ -57,6 +58,8 @@ protected:
     void Update() override;
 
 private:
+    /// Stands the marker on the next level, or walks it there from the level just won.
+    void ShowMarker(Logic::PlayerProfile& profile, const std::vector<MapButton*>& buttons);
     /// Shows only the page of the button, and stands the marker on it.
     void PlaceMarkerOn(MapButton& button);
     void ShowOnlyWorldOf(MapButton& button);
