@@ -1,6 +1,7 @@
 #include "gameplay/level_data/level_file_limits.h"
 
 #include "gameplay/field/field_size.h"
+#include "platform/core/json_whole_number.h"
 
 #include <array>
 #include <cmath>
@@ -206,11 +207,12 @@ Platform::Status CheckHintPositions(const Json& hints) {
             const Json* position = Member((*positions)[p], "position");
             const Json* x = position ? Member(*position, "x") : nullptr;
             const Json* y = position ? Member(*position, "y") : nullptr;
-            if (!x || !y || !x->is_number_integer() || !y->is_number_integer()) {
+            int column = 0;
+            int row = 0;
+            if (!x || !y || Platform::ReadWholeNumber(*x, column) != Platform::WholeNumberRead::Read ||
+                Platform::ReadWholeNumber(*y, row) != Platform::WholeNumberRead::Read) {
                 continue;
             }
-            const auto column = x->get<long long>();
-            const auto row = y->get<long long>();
             if (column < 0 || column >= DIMENTION_X || row < 0 || row >= DIMENTION_Y) {
                 return Error{
                     fmt::format("Hints[{0}].colorPosition[{1}]: 'position' ({2}, {3}) is off the {4} x {5} "

@@ -126,8 +126,7 @@ TEST(FieldDataJson, RefusesFilesBeyondTheLimitsSayingWhichOne) {
          "levels a level file may hold"},
         {Level({{red, 40, 40}}, hints + "[\"" + std::string(100'000, 'a') + "\"]}]}]"),
          "Hints[0].colorPosition[0]: 'obstaclesToHide' holds \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…, "
-         "which "
-         "is no item index"},
+         "which is no item index"},
         {Level({{red, 40, 40}}, hints + "[{\"a\": [1, 2]}]}]}]"),
          "Hints[0].colorPosition[0]: 'obstaclesToHide' holds an object of 1 member, which is no item index"},
         {"{\"Time\": 1e39, \"FieldItems\": []}",
@@ -152,7 +151,7 @@ TEST(FieldDataJson, RefusesFilesBeyondTheLimitsSayingWhichOne) {
          "FieldItems[1]: cell (0, 0) already holds FieldItems[0]; a cell holds one item"},
         {Level({{red, 40, 40}, {"FieldElements/Slime/Green", 120, 40}, {red, 200, 40}}),
          "FieldItems[2]: a second Red slime (the first is FieldItems[0]); each colour has one slime"},
-        {Level({{red, 40, 40}}, hints.substr(0, hints.find("\"x\"")) + "\"x\": 8, \"y\": 0}}]}]"),
+        {Level({{red, 40, 40}}, hints.substr(0, hints.find("\"x\"")) + "\"x\": 8.0, \"y\": 0}}]}]"),
          "Hints[0].colorPosition[0]: 'position' (8, 0) is off the 8 x 9 field"},
         {Level({{red, 40, 40}}, ", \"AdditionalInfo\": \"" + std::string(256 * 1024, ' ') + "\""),
          "the text is longer than the 262144 bytes a level file may hold"},
@@ -177,6 +176,35 @@ TEST(FieldDataJson, EveryShippedLevelAndExampleIsWithinTheLimits) {
         }
     }
     EXPECT_EQ(files, 99 + 6);
+}
+
+TEST(FieldDataJson, WholeNumbersMayBeWrittenWithAZeroFractionButNotWithAnyOther) {
+    // Writers in other languages store every number as a floating one.
+    const char* written = R"({"Steps": 2.0, "FieldItems": [
+        {"PrefabPath": "FieldElements/Slime/Red", "RectTransformData": {"AnchoredPosition": {"x": 40, "y": 40}}}],
+        "Hints": [{"colorPosition": [{"slimeColor": "Red", "position": {"x": 3.0, "y": 4e0},
+                                      "obstaclesToHide": [0.0]}]}]})";
+    auto read = FieldData::FromJson(written);
+    ASSERT_TRUE(read.Ok()) << read.ErrorMessage();
+    EXPECT_EQ(read.Value().Steps, 2);
+    ASSERT_EQ(read.Value().Hints.size(), 1u);
+    EXPECT_EQ(read.Value().Hints[0].colorPosition[0].position, Oozeway::Helpers::IntVector2(3, 4));
+    EXPECT_EQ(read.Value().Hints[0].colorPosition[0].obstaclesToHide, std::vector<int>{0});
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"({"Steps": 2.5, "FieldItems": []})", "'Steps' must be a whole number"},
+                          Case{R"({"Steps": 3e10, "FieldItems": []})", "'Steps' must be a whole number"},
+                          Case{R"({"FieldItems": [], "Hints": [{"colorPosition": [{"slimeColor": "Red",
+                                 "position": {"x": 0.5, "y": 0}}]}]})",
+                               "Hints[0].colorPosition[0]: 'position': 'x' must be a whole number"}}) {
+        SCOPED_TRACE(c.text);
+        auto bad = FieldData::FromJson(c.text);
+        ASSERT_FALSE(bad.Ok());
+        EXPECT_EQ(bad.ErrorMessage(), c.message);
+    }
 }
 
 TEST_F(FieldSceneTest, ItemsArePlacedByAnchoredPositionAndKeepTheirTemplatesSize) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/services/container.h"
-#include "gameplay/field/field_border.h"
+#include "gameplay//field/field_border.h"
+#include "gameplay/field/field_size.h"
 #include "gameplay/level_data/level_picture.h"
 #include "gameplay/play/play_session.h"
 #include "gameplay/slimes/slime.h"
@@ -96,6 +97,15 @@ struct FieldSceneTest : ::testing::Test {
         return {static_cast<int>(p.x / 80), static_cast<int>(p.y / 80)};
     }
 };
+
+/// A level picture with `row` as row y = 4 and every other row empty.
+inline std::string RowFour(const std::string& row) {
+    std::string picture;
+    for (int y = Oozeway::Logic::GameField::DIMENTION_Y - 1; y >= 0; --y) {
+        picture += (y == 4 ? row : std::string("........")) + "\n";
+    }
+    return picture;
+}
 
 inline constexpr Platform::Vector2 Up{0, 1};
 inline constexpr Platform::Vector2 Down{0, -1};
