@@ -118,6 +118,7 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
     }
     if (auto profile = Profile()) {
         Platform::Log::Info(fmt::format("Load Level (Actual Value) - {0}", profile->CurrentLevelIndex()));
+        Displayer::Instance().Display(Framekit::View::DisplayTarget(profile)); // the energy counter
         // The analytics events of the level start join here with the analytics layer.
     }
     // World units are screen pixels in the level scenes, so a swipe's screen point is its world point

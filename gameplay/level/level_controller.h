@@ -30,7 +30,9 @@ namespace Oozeway::Logic {
 /// stop or sends them back from a busy cell, counts sweets per colour, releases colours, records steps
 /// for the step limit and undo, runs the level clock, and wins or loses the level. A plain object owned
 /// by the level builder, which must keep the field, the slimes' scene and the star controller alive
-/// until Dispose (the destructor disposes). Every handler runs on the main thread.
+/// until Dispose (the destructor disposes). When made it displays its step counter and clock (each only
+/// for a level with that limit), its star controller and the Container's profile (the energy counter).
+/// Every handler runs on the main thread.
 class LevelController : public Platform::IDisposable,
                         public Framekit::View::IViewerTarget,
                         public Framekit::View::Displayable {

@@ -39,6 +39,9 @@ void GameControllerViewer::Show(LevelController* controller) {
             label->SetText(fmt::format("lvl {0}", profile->CurrentLevelIndex()));
         }
     }
+    if (CurrencyViewer* coins = currencyViewer.Get()) {
+        coins->ShowFirstCurrency();
+    }
     counted.clear();
     KeepWhileShown(controller->DoneStep.Connect(Delegate<void()>(this, &GameControllerViewer::OnStepDo)));
     KeepWhileShown(controller->SweetsChanged.Connect(

@@ -3,7 +3,8 @@
 #include "framework/view/viewer.h"
 #include "gameplay/level/level_controller.h"
 #include "platform/render/text.h"
-#include "screens/display/sweets_panel.h"
+#include "screens/counters/currency_viewer.h"
+#include "screens/counters/sweets_panel.h"
 
 #include <map>
 #include <vector>
@@ -11,14 +12,16 @@
 namespace Oozeway::View::Gui {
 
 /// The in-level display of the level controller, shown by the level builder: the level's number, the
-/// undo control's visibility, the colour counters, the pause control and the back key. Hiding it ends
-/// the controller's life (it is disposed). Main thread only.
+/// coins, the undo control's visibility, the colour counters, the pause control and the back key. Hiding it
+/// ends the controller's life (it is disposed). Main thread only.
 class GameControllerViewer : public Framekit::View::BaseTargetViewer<Logic::LevelController> {
 public:
     /// "lvl N" with the profile's current level.
     Platform::Ref<Platform::Text> levelLabel;
     /// The undo control's object: hidden below UNDO_UNLOCK_LEVEL, else shown while there is a step.
     Platform::Ref<Platform::SceneObject> undoButton;
+    /// The coin counter: the player's first balance, following every refresh.
+    Platform::Ref<CurrencyViewer> currencyViewer;
     /// The colour counters, the first of each colour counting it.
     std::vector<Platform::Ref<SweetsCountView>> sweetsCountersView;
     /// While it is up (a slime moves, the hints are open) the back key waits, as the controls do.

@@ -9,13 +9,16 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
+#include "screens/counters/currency_viewer.h"
+#include "screens/counters/energy_viewer.h"
+#include "screens/counters/sweets_panel.h"
 #include "screens/display/destroyer_slime_ctreator_viewer.h"
 #include "screens/display/hints_viewer.h"
 #include "screens/display/level_counters.h"
 #include "screens/display/not_enough_boosters_window.h"
 #include "screens/display/pulse.h"
 #include "screens/display/stars_view.h"
-#include "screens/display/sweets_panel.h"
+#include "screens/display/sweets_flight_target.h"
 #include "screens/sound/game_sound_controller.h"
 
 namespace Oozeway::Screens::LevelDisplay {
@@ -79,11 +82,15 @@ CounterBox MakeCounterBox(Transform& parent, const std::string& id, const std::s
     return {box, number};
 }
 
-/// Above the field: the pause control, then the level's ribbon, then steps, stars and time.
+/// Above the field: the pause control, the energy and the coins, then the level's ribbon, then steps,
+/// stars and time.
 void BuildTopBar(Transform& display, GameControllerViewer& controller) {
     RoundButton pause = MakeRoundButton(display, "Pause", "Icons/pause",
                                         At(Anchor::TopLeft, {66, 62}, CONTROL_SIZE), &controller);
     Platform::Kit::OnClick(pause.button, controller, &GameControllerViewer::OnPauseButtonClicked);
+    View::Gui::EnergyViewer::Build(display, At(Anchor::TopLeft, {262, 62}, {240, 72}));
+    controller.currencyViewer = Ref<View::Gui::CurrencyViewer>(
+        View::Gui::CurrencyViewer::Build(display, At(Anchor::TopRight, {-140, 62}, {240, 72})));
 
     SceneObject& ribbon =
         Platform::Kit::Panel(display, "LevelRibbon", At(Anchor::Top, {0, 160}, {400, 92}), "UI/ribbon");
@@ -123,6 +130,7 @@ void BuildSweets(Transform& display, GameControllerViewer& controller) {
     row.constraintCount = 1;
     row.childAlignment = Platform::GridLayoutGroup::Alignment::MiddleCenter;
     auto& panel = strip.AddComponent<View::Gui::SweetsPanel>();
+    strip.AddComponent<View::Gui::SweetsFlightTarget>().panel = Ref<View::Gui::SweetsPanel>(panel);
     for (SlimeColor color : COLORS) {
         std::string_view name = Platform::EnumToString(color);
         SceneObject& object = Platform::Kit::Panel(strip.GetTransform(), "Sweet" + std::string(name),
@@ -280,8 +288,11 @@ void BuildSound(Platform::Engine& engine) {
     for (const Source& source : sources) {
         SceneObject& child =
             engine.CreateObject(source.clip + std::string_view("sounds/").size(), &object.GetTransform());
-        controller.*source.field = Ref<Platform::AudioSource>(
-            child.AddComponent<Platform::AudioSource>(source.clip, source.volume, source.loop));
+        auto& audio = child.AddComponent<Platform::AudioSource>(source.clip, source.volume, source.loop);
+        if (source.field == &Sound::GameSoundController::mainMusic) {
+            audio.SetKind(Platform::AudioKind::Music);
+        }
+        controller.*source.field = Ref<Platform::AudioSource>(audio);
     }
 }
 

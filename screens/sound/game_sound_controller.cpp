@@ -6,17 +6,13 @@
 namespace Oozeway::Sound {
 namespace {
 
+using Platform::AudioKind;
+using Platform::AudioMix;
 using Platform::AudioSource;
 
 Platform::Ref<GameSoundController>& TheInstance() {
     static Platform::Ref<GameSoundController> instance;
     return instance;
-}
-
-void SetSourceEnabled(const Platform::Ref<AudioSource>& source, bool enabled) {
-    if (AudioSource* s = source.Get()) {
-        s->SetEnabled(enabled);
-    }
 }
 
 } // namespace
@@ -41,39 +37,23 @@ GameSoundController::Switches GameSoundController::ProfileSwitches() {
     return {profile->IsMusicOn(), profile->IsSoundOn()};
 }
 
-void GameSoundController::SetMusicState() {
-    Switches switches = ProfileSwitches();
-    applied.music = switches.music;
-    SetSourceEnabled(mainMusic, switches.music);
-}
-
-void GameSoundController::SetSoundState() {
-    Switches switches = ProfileSwitches();
-    applied.sound = switches.sound;
-    for (const auto* source : {&fallingSound, &teleportEnterSound, &teleportExitSound, &gateSound, &stopSound,
-                               &die, &winSound, &loseSound, &tapSound, &starCollected}) {
-        SetSourceEnabled(*source, switches.sound);
-    }
+void GameSoundController::Apply(Switches switches) {
+    // The mix silences a kind at once, what plays and what starts later, and keeps the music's time.
+    AudioMix::SetMuted(AudioKind::Music, !switches.music);
+    AudioMix::SetMuted(AudioKind::Effect, !switches.sound);
+    applied = switches;
 }
 
 void GameSoundController::Start() {
-    SetMusicState();
-    SetSoundState();
+    Apply(ProfileSwitches());
     if (AudioSource* music = mainMusic.Get(); music && !music->IsPlaying()) {
         music->Play();
     }
 }
 
 void GameSoundController::Update() {
-    Switches now = ProfileSwitches();
-    if (now == applied) {
-        return;
-    }
-    bool musicBack = now.music && !applied.music;
-    SetMusicState();
-    SetSoundState();
-    if (AudioSource* music = mainMusic.Get(); musicBack && musicWanted && music && !music->IsPlaying()) {
-        music->Play();
+    if (Switches now = ProfileSwitches(); !(now == applied)) {
+        Apply(now);
     }
 }
 
@@ -106,18 +86,12 @@ AudioSource* GameSoundController::Source(GameSound sound) const {
 }
 
 void GameSoundController::Play(GameSound sound) {
-    if (sound == GameSound::MainMusic) {
-        musicWanted = true;
-    }
     if (AudioSource* source = Source(sound)) {
         source->Play();
     }
 }
 
 void GameSoundController::Stop(GameSound sound) {
-    if (sound == GameSound::MainMusic) {
-        musicWanted = false;
-    }
     if (AudioSource* source = Source(sound)) {
         source->Stop();
     }

@@ -4,18 +4,17 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/component.h"
 
-#include <array>
-#include <cstddef>
-
 namespace Oozeway::Sound {
 
 /// The audio of a level scene: the level music and every effect puzzle play, the display and the
 /// windows start and stop through GameSounds. The first controller created while no live one exists is
-/// the Instance and registers itself with GameSounds; a second one stays a plain component. The music
-/// follows the profile's music switch and every effect its sound switch, at the start and whenever a
-/// switch changes while the level runs; without a profile everything is silent. Main thread only.
+/// the Instance and registers itself with GameSounds; a second one stays a plain component. It applies
+/// the profile's switches (the music switch to the music, the sound switch to every effect) when the
+/// scene starts and, within a frame, whenever one changes while the level runs; without a profile the
+/// level is silent. Main thread only.
 class GameSoundController : public Platform::Component, public IGameSounds {
 public:
+    /// The music's source must be of AudioKind::Music, the others of AudioKind::Effect.
     Platform::Ref<Platform::AudioSource> mainMusic;
     Platform::Ref<Platform::AudioSource> fallingSound;
     Platform::Ref<Platform::AudioSource> teleportEnterSound;
@@ -31,11 +30,6 @@ public:
     /// The controller of the current level scene, or null.
     static GameSoundController* Instance();
 
-    /// Enables the music exactly while the profile's music switch is on.
-    void SetMusicState();
-    /// Enables every effect exactly while the profile's sound switch is on.
-    void SetSoundState();
-
     /// The source of a sound; null when the scene has none.
     Platform::AudioSource* Source(GameSound sound) const;
     void Play(GameSound sound) override;
@@ -46,8 +40,7 @@ protected:
     void Awake() override;
     /// Applies the switches, then starts the music.
     void Start() override;
-    /// Follows a switch changed during the level (the options, a test): the music that was wanted
-    /// resumes when it is switched on again.
+    /// Follows a switch changed during the level (the options, a test).
     void Update() override;
 
 private:
@@ -60,8 +53,6 @@ private:
     void Apply(Switches switches);
 
     Switches applied;
-    // The music is wanted from the start until the level stops it (a death, the level's end).
-    bool musicWanted = true;
 };
 
 } // namespace Oozeway::Sound

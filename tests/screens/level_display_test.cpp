@@ -1,4 +1,6 @@
 #include "gameplay/elements/exit.h"
+#include "platform/core/date_time.h"
+#include "progress/economics/economics_helper.h"
 #include "screens/display/not_enough_boosters_window.h"
 #include "tests/screens/level_display_fixture.h"
 
@@ -85,8 +87,8 @@ TEST_F(LevelDisplayTest, ControlsAreThumbSizedAndNothingCoversTheField) {
     Open(4, 20, 60);
     StepRight();
     const Platform::Rect field{40, 310, 640, 720};
-    for (const char* id :
-         {"Pause", "LevelLabel", "StepsCounter", "TimeCounter", "StarsView", "Undo", "Hint", "Destroyer"}) {
+    for (const char* id : {"Pause", "EnergyCounter", "LevelLabel", "StepsCounter", "TimeCounter", "StarsView",
+                           "Undo", "Hint", "Destroyer"}) {
         EXPECT_NE(Visible(id), nullptr) << id;
     }
     EXPECT_EQ(TextOf("StepsCounter"), "19");
@@ -123,4 +125,28 @@ TEST_F(LevelDisplayTest, AColourCountShowsAtOnceAndDropsWhenTheEatenSweetHasFlow
     EXPECT_EQ(TextOf("SweetRed"), "1") << "the sweet is still on its way";
     host->RunSeconds(0.2);
     EXPECT_EQ(TextOf("SweetRed"), "") << "landed";
+}
+
+TEST_F(LevelDisplayTest, TheEnergyWithItsCountdownAndTheCoinsAreThePlayers) {
+    using namespace std::chrono;
+    Platform::Clock::TimePoint now = sys_days(year(2024) / 3 / 7);
+    Platform::Clock::Pin(now);
+    auto player = std::make_shared<OL::PlayerProfile>();
+    player->SetEnergyAmount(3);
+    player->SetLastEnergyRestoreTime(now - minutes(10) - seconds(5));
+    Open(4, 0, 0, player);
+    EXPECT_EQ(TextOf("Energy"), "3 49:55");
+    host->RunSeconds(1);
+    EXPECT_EQ(TextOf("Energy"), "3 49:55") << "the wall clock stood still";
+    Platform::Clock::Pin(now + seconds(5));
+    host->RunFrame();
+    EXPECT_EQ(TextOf("Energy"), "3 49:50");
+    profile->SetEnergyAmount(5);
+    host->RunFrame();
+    EXPECT_EQ(TextOf("Energy"), "5 Full");
+    Platform::Clock::Unpin();
+
+    Economics::EconomicsHelper::ReplaceVirtualCurrency({{"SC", 1250}});
+    host->RunFrame();
+    EXPECT_EQ(TextOf("CoinCounter"), "1250") << "the balance the backend last reported";
 }

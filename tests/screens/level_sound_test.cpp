@@ -1,3 +1,4 @@
+#include "gameplay/sound/game_sounds.h"
 #include "screens/sound/game_sound_controller.h"
 #include "tests/screens/level_display_fixture.h"
 
@@ -15,7 +16,7 @@ struct LevelSoundTest : Oozeway::Testing::LevelDisplayTest {
     /// What the player hears of a sound now.
     bool Audible(GameSound sound) {
         Platform::AudioSource* source = Sounds().Source(sound);
-        return source && source->IsActiveAndEnabled() && source->IsPlaying();
+        return source && source->IsAudible();
     }
 };
 
@@ -35,14 +36,15 @@ TEST_F(LevelSoundTest, TheSwitchesSilenceTheMusicAndTheEffectsFromTheStartAndAtO
         EXPECT_EQ(Audible(GameSound::MainMusic), c.music) << "from the level's first frame";
         Tap("Hint");
         EXPECT_EQ(Audible(GameSound::TapSound), c.sound) << "every control clicks";
-        EXPECT_EQ(Sounds().Source(GameSound::StarCollected)->IsActiveAndEnabled(), c.sound)
+        Oozeway::Sound::GameSounds::Play(GameSound::StarCollected);
+        EXPECT_EQ(Audible(GameSound::StarCollected), c.sound)
             << "the star's sound is an effect like any other";
 
         // Flipped while the level runs, the switches hold from the next frame.
         profile->SetIsMusicOn(!c.music);
         profile->SetIsSoundOn(!c.sound);
         host->RunFrame();
-        EXPECT_EQ(Audible(GameSound::MainMusic), !c.music) << "the music comes back where it was wanted";
+        EXPECT_EQ(Audible(GameSound::MainMusic), !c.music) << "the music goes on where it is";
         Tap("Hint");
         EXPECT_EQ(Audible(GameSound::TapSound), !c.sound);
     }

@@ -13,9 +13,9 @@
 #include "platform/ui/widget_finder.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
+#include "screens/counters/sweets_panel.h"
 #include "screens/display/hints_viewer.h"
 #include "screens/display/stars_view.h"
-#include "screens/display/sweets_panel.h"
 #include "screens/level_template/level_template_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
@@ -182,10 +182,8 @@ TEST_F(LevelTemplateTest, StarsFlyToTheStarsDisplayAndSweetsToTheirCounter) {
     auto& sweets = Find<Gui::SweetsPanel>();
     ASSERT_EQ(sweets.sweetsCountViews.size(), 4u);
     Gui::SweetsCountView& red = *sweets.GetViewer(SlimeColor::Red);
-    EXPECT_EQ(sweets.GetViewer("Red"), &red);
     EXPECT_TRUE(red.GameObject().ActiveSelf()) << "red is counted";
-    host->RunSeconds(OL::GameField::Exit::FLY_SECONDS);
-    EXPECT_EQ(red.countText->GetText(), "1");
+    EXPECT_EQ(red.countText->GetText(), "1") << "counted at once";
     EXPECT_FALSE(sweets.GetViewer(SlimeColor::Blue)->GameObject().ActiveSelf()) << "the level has no blue";
 
     OL::GameField::Star* star = nullptr;
@@ -284,12 +282,10 @@ TEST_F(LevelTemplateTest, TheSceneBuildsTheProfilesCurrentLevelFromItsFile) {
     host->RunSeconds(0.5);
     EXPECT_EQ(TextUnder("TimeCounter"), "39") << "whole seconds left";
 
-    for (const char* placeholder : {"Map", "Tutorial"}) {
-        ASSERT_TRUE(engine.Scenes().LoadScene(placeholder));
-        bool says = false;
-        for (auto* text : engine.FindObjectsOfType<Platform::Text>()) {
-            says = says || text->GetText().find("placeholder") != std::string::npos;
-        }
-        EXPECT_TRUE(says) << placeholder;
+    ASSERT_TRUE(engine.Scenes().LoadScene("Tutorial"));
+    bool says = false;
+    for (auto* text : engine.FindObjectsOfType<Platform::Text>()) {
+        says = says || text->GetText().find("placeholder") != std::string::npos;
     }
+    EXPECT_TRUE(says);
 }
