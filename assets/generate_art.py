@@ -480,6 +480,49 @@ def icons():
           f'<path d="M32 16 V32 L44 40" fill="none" stroke="{OUTLINE}" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def splash():
+    # The start-up screen: the level scene's night sky, a glow behind the game's name on a slime-dripping
+    # plate, three slimes on a hill, the progress bar and the no-connection sign.
+    defs = lin("sky", "#5a3d8f", "#2e1f52")
+    body = '<rect x="0" y="0" width="720" height="1280" fill="url(#sky)"/>\n'
+    for r in (380, 300, 220):
+        body += f'<circle cx="360" cy="320" r="{r}" fill="#b08ae8" opacity="0.09"/>\n'
+    for x, y, r in ((80, 120, 4), (640, 200, 3), (360, 60, 5), (200, 760, 4), (600, 700, 3), (40, 600, 3),
+                    (690, 520, 4), (520, 90, 3), (150, 880, 2), (560, 860, 3), (110, 420, 3), (620, 420, 2)):
+        body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.35"/>\n'
+    body += (f'<path d="M0 1090 Q180 1010 360 1070 Q540 1130 720 1050 V1280 H0 Z" fill="#46307a" stroke="{OUTLINE}" '
+             'stroke-width="5"/>\n'
+             '<path d="M0 1170 Q200 1110 400 1170 Q560 1215 720 1160 V1280 H0 Z" fill="#3a2766"/>\n')
+    for i, (name, x, y, scale) in enumerate((("green", 150, 1000, 1.6), ("blue", 372, 1016, 1.9),
+                                             ("yellow", 560, 990, 1.5))):
+        slime, slime_defs = slime_whole(name, *COLORS[name])
+        defs += slime_defs.replace('id="g"', f'id="s{i}"')
+        body += (f'<g transform="translate({x - 40 * scale} {y - 40 * scale}) scale({scale})">'
+                 + slime.replace("url(#g)", f"url(#s{i})") + '</g>\n')
+    write("Background/splash", 720, 1280, body, defs)
+    # The name's plate: the board's colours, with drips hanging from its lower edge.
+    drips = ""
+    for x, length in ((90, 34), (170, 20), (300, 42), (430, 26), (520, 38)):
+        drips += (f'<path d="M{x - 16} 170 V{170 + length} A16 16 0 0 0 {x + 16} {170 + length} V170 Z" '
+                  f'fill="#5fd35a" stroke="{OUTLINE}" stroke-width="4"/>')
+    write("Splash/title_plate", 600, 240,
+          drips + f'<rect x="6" y="6" width="588" height="172" rx="44" fill="#f3e9ff" stroke="{OUTLINE}" stroke-width="6"/>\n'
+          '<rect x="22" y="22" width="556" height="140" rx="32" fill="#e4d4fb"/>\n'
+          '<path d="M10 150 Q300 196 590 150 V168 Q590 178 560 178 H40 Q10 178 10 168 Z" fill="#5fd35a" opacity="0.9"/>')
+    write("Splash/bar_track", 520, 44,
+          f'<rect x="3" y="3" width="514" height="38" rx="19" fill="#2a1a44" stroke="{OUTLINE}" stroke-width="4"/>')
+    # The fill stretches with the progress, so it has no rounded ends to distort.
+    write("Splash/bar_fill", 100, 30,
+          '<rect x="0" y="0" width="100" height="30" fill="url(#f)"/>\n'
+          '<rect x="0" y="5" width="100" height="6" fill="#ffffff" opacity="0.45"/>',
+          lin("f", "#b4f58f", "#43b54a"))
+    write("Splash/no_connection", 160, 160,
+          f'<path d="M40 118 C14 118 10 84 34 78 C32 50 66 40 80 58 C92 34 136 42 132 76 C156 80 154 118 128 118 Z" '
+          f'fill="#e6e4f2" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>\n'
+          f'<circle cx="118" cy="118" r="30" fill="#ff5468" stroke="{OUTLINE}" stroke-width="5"/>\n'
+          '<path d="M106 106 L130 130 M130 106 L106 130" stroke="#ffffff" stroke-width="8" stroke-linecap="round"/>')
+
+
 def main():
     slime_parts()
     slimes()
@@ -494,6 +537,7 @@ def main():
     backgrounds()
     ui()
     icons()
+    splash()
 
 
 if __name__ == "__main__":

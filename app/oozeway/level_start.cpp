@@ -9,25 +9,16 @@
 #include "progress/data/remote_repository.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
+#include "progress/startup/device_login.h"
 #include "screens/level_template/level_template_scene.h"
 
 #include <fmt/format.h>
 #include <functional>
-#include <unistd.h>
 
 namespace Oozeway::App {
 namespace {
 
 using Logic::Services::SaverAndLoader;
-
-/// One account per machine on the backend: the desktop has no device identifier of its own.
-std::string DeviceId() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') {
-        return "desktop";
-    }
-    return fmt::format("desktop-{0}", name);
-}
 
 /// Logs in, then runs `then` (also when the login fails or there is no backend).
 void LogIn(std::function<void()> then) {
@@ -38,7 +29,7 @@ void LogIn(std::function<void()> then) {
         return;
     }
     client->LoginWithDevice(
-        {DeviceId(), "Linux", "desktop", true},
+        Logic::DeviceLogin::Request(),
         [then](const Platform::Backend::LoginResult& result) {
             Platform::Log::Info(fmt::format("Backend: logged in as {0}", result.PlayerId));
             then();

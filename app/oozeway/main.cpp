@@ -4,6 +4,7 @@
 #include "app/oozeway/profile_command.h"
 #include "app/oozeway/scenes.h"
 #include "gameplay/play/play_session.h"
+#include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/window_host.h"
@@ -13,6 +14,7 @@
 #include "platform/storage/persistent_data.h"
 #include "progress/tables/game_tables.h"
 #include "screens/level_template/level_template_scene.h"
+#include "screens/splash/startup_scene.h"
 
 #include <cstdio>
 #include <string>
@@ -26,7 +28,10 @@ int Run(Platform::Engine& engine, const Options& options, const std::function<vo
         std::shared_ptr<const Logic::LevelGeneration::FieldData> givenLevel = nullptr) {
     Platform::Assets::RegisterSprites(engine.GetResources());
     RegisterScenes(engine, givenLevel);
-    std::string scene = givenLevel ? Oozeway::Screens::LevelTemplateScene::NAME : options.scene;
+    std::string scene = givenLevel               ? Oozeway::Screens::LevelTemplateScene::NAME
+                        : !options.scene.empty() ? options.scene
+                        : options.level > 0      ? "Boot"
+                                                 : Oozeway::Screens::StartupScene::NAME;
     if (!engine.Scenes().LoadScene(scene)) {
         std::fprintf(stderr, "oozeway: no scene named '%s'\n", scene.c_str());
         return 2;
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "oozeway: %s\n", opened.ErrorMessage().c_str());
         return 1;
     }
+    // Only a windowed game opens addresses in the browser and quits by itself; headless runs record.
+    Platform::Application::Use(std::make_shared<Platform::DesktopApplication>());
     return Run(
         host.GetEngine(), options, [&] { host.Run(options.frames); }, givenLevel);
 }

@@ -20,7 +20,7 @@ std::string Usage() {
     return "usage: oozeway [--headless] [--frames N] [--scene NAME] [--screenshot FILE.png]\n"
            "  --headless     run without a window (deterministic fixed frames)\n"
            "  --frames N     run N frames, then exit 0\n"
-           "  --scene NAME   open this scene first (default Boot)\n"
+           "  --scene NAME   open this scene first (default Startup, the splash screen)\n"
            "  --screenshot FILE.png  with --headless: draw the last frame into FILE.png (default 1 frame)\n"
            "  --data-dir DIR  keep saved data in DIR (default: $XDG_DATA_HOME/oozeway,\n"
            "                  else ~/.local/share/oozeway)\n"

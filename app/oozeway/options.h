@@ -13,8 +13,8 @@ struct Options {
     bool headless = false;
     /// Frames to run before exiting; with a window, negative means until the window closes.
     int frames = -1;
-    /// The scene to open first.
-    std::string scene = "Boot";
+    /// The scene to open first; empty: the start-up scene, or with --level the blank "Boot".
+    std::string scene;
     bool help = false;
     /// With --headless: the PNG file the last frame is drawn into (empty: no picture).
     std::string screenshot;

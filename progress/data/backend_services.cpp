@@ -55,4 +55,17 @@ std::shared_ptr<BackendServices> BackendServices::Find() {
     return Framekit::Services::Container::Get<BackendServices>();
 }
 
+std::shared_ptr<BackendServices> BackendServices::Reachable(std::string& reason) {
+    auto services = Find();
+    if (!services) {
+        reason = "Backend: no BackendServices in the Container";
+        return nullptr;
+    }
+    if (services->Client() == nullptr) {
+        reason = services->ConnectError();
+        return nullptr;
+    }
+    return services;
+}
+
 } // namespace Data

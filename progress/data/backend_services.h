@@ -52,6 +52,9 @@ public:
 
     /// The registered BackendServices, or null with the Container's error logged.
     static std::shared_ptr<BackendServices> Find();
+    /// The registered BackendServices when its client is there; otherwise null with the reason in
+    /// `reason` ("Backend: no BackendServices in the Container", or ConnectError()).
+    static std::shared_ptr<BackendServices> Reachable(std::string& reason);
 
 private:
     Platform::Backend::BackendClientSettings settings;

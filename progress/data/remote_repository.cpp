@@ -19,6 +19,7 @@ struct RemoteRepository::AssetsLoad {
     std::uint64_t id = 0;
     std::int32_t failed = 0;
     std::weak_ptr<BackendServices> services;
+    std::function<void(float)> progressChanged;
     std::function<void(const LoadedFiles&)> onComplete;
     ErrorCallback onError;
 
@@ -30,20 +31,6 @@ struct RemoteRepository::AssetsLoad {
 };
 
 namespace {
-
-/// The registered client, or none with the reason in `reason`.
-std::shared_ptr<BackendServices> Reachable(std::string& reason) {
-    auto services = BackendServices::Find();
-    if (!services) {
-        reason = "Backend: no BackendServices in the Container";
-        return nullptr;
-    }
-    if (services->Client() == nullptr) {
-        reason = services->ConnectError();
-        return nullptr;
-    }
-    return services;
-}
 
 /// Reports `reason` on a later frame, as every other outcome arrives.
 void FailLater(const RemoteRepository::ErrorCallback& onError, std::string reason) {
@@ -58,7 +45,7 @@ void FailLater(const RemoteRepository::ErrorCallback& onError, std::string reaso
 template <class Call>
 void WithClient(RemoteRepository::ErrorCallback onError, Call call) {
     std::string reason;
-    auto services = Reachable(reason);
+    auto services = BackendServices::Reachable(reason);
     if (!services) {
         FailLater(onError, reason);
         return;
@@ -79,7 +66,16 @@ struct Downloads {
     std::vector<std::string> urls;
     std::vector<std::optional<std::string>> texts;
     std::size_t remaining = 0;
+    /// The number of files the load asked for: the progress counts against it.
+    std::size_t asked = 0;
+    std::function<void(float)> progressChanged;
     std::function<void(const RemoteRepository::LoadedFiles&)> onComplete;
+
+    void ReportProgress() const {
+        if (progressChanged && asked > 0) {
+            progressChanged(static_cast<float>(urls.size() - remaining) / static_cast<float>(asked));
+        }
+    }
 
     void Finish() const {
         RemoteRepository::LoadedFiles files;
@@ -205,17 +201,18 @@ void RemoteRepository::LoadStore(const std::string& catalogName, const std::stri
 }
 
 void RemoteRepository::LoadAssets(const std::vector<std::string>& files,
-                                  std::function<void(float)> /*progressChanged*/,
+                                  std::function<void(float)> progressChanged,
                                   std::function<void(const LoadedFiles&)> onComplete, ErrorCallback onError) {
     filesUrls.emplace();
     expectedSize = static_cast<std::int32_t>(files.size());
     auto load = std::make_shared<AssetsLoad>();
     load->id = ++currentLoad;
+    load->progressChanged = std::move(progressChanged);
     load->onComplete = std::move(onComplete);
     load->onError = std::move(onError);
 
     std::string reason;
-    auto services = Reachable(reason);
+    auto services = BackendServices::Reachable(reason);
     if (!services || files.empty()) {
         // Nothing will answer, so the load finishes now, on a later frame.
         filesUrls.reset();
@@ -266,6 +263,8 @@ void RemoteRepository::OnAllUrlsGot(const std::shared_ptr<AssetsLoad>& load) {
     filesUrls.reset();
     downloads->texts.resize(downloads->urls.size());
     downloads->remaining = downloads->urls.size();
+    downloads->asked = static_cast<std::size_t>(expectedSize);
+    downloads->progressChanged = std::move(load->progressChanged);
     downloads->onComplete = std::move(load->onComplete);
     if (load->failed > 0) {
         Platform::Log::Warning(
@@ -286,7 +285,9 @@ void RemoteRepository::OnAllUrlsGot(const std::shared_ptr<AssetsLoad>& load) {
             } else {
                 Platform::Log::Warning("RemoteRepository: " + text.ErrorMessage());
             }
-            if (--downloads->remaining == 0) {
+            --downloads->remaining;
+            downloads->ReportProgress();
+            if (downloads->remaining == 0) {
                 downloads->Finish();
             }
         });

@@ -53,8 +53,9 @@ public:
     /// left waiting. Without a reachable backend `onError` gets the reason once and `onComplete` an
     /// empty dictionary. Only one load may gather addresses at a time: a new LoadAssets replaces the
     /// address list of an earlier one, whose later address replies each report "Url cache is null" and
-    /// which never completes. `progressChanged` is accepted for callers that show progress and is never
-    /// called.
+    /// which never completes. `progressChanged` (may be empty) runs after each finished download, failed
+    /// or not, with the share of the asked-for files finished so far (0 to 1; short of 1 when address
+    /// requests failed), the last time just before `onComplete`.
     static void LoadAssets(const std::vector<std::string>& files, std::function<void(float)> progressChanged,
                            std::function<void(const LoadedFiles&)> onComplete, ErrorCallback onError);
 

@@ -25,13 +25,20 @@ using testing::Pair;
 struct AssetsOutcome {
     std::vector<std::string> errors;
     std::optional<RemoteRepository::LoadedFiles> files;
+    /// The shares of finished downloads reported, and how many completions had come before each.
+    std::vector<float> progress;
+    int completionsBeforeLastProgress = 0;
     int completions = 0;
     bool errorAfterCompletion = false;
 };
 
 void StartLoad(const std::vector<std::string>& keys, const std::shared_ptr<AssetsOutcome>& outcome) {
     RemoteRepository::LoadAssets(
-        keys, {},
+        keys,
+        [outcome](float share) {
+            outcome->progress.push_back(share);
+            outcome->completionsBeforeLastProgress = outcome->completions;
+        },
         [outcome](const RemoteRepository::LoadedFiles& files) {
             ++outcome->completions;
             outcome->files = files;
@@ -156,6 +163,8 @@ TEST_F(RemoteRepositoryOrderTest, RepliesInAnyOrderGiveEachFileItsOwnTextAndAFai
                             Pair("Level3.json", std::optional<std::string>(R"({"Steps":2})")),
                             Pair("Level4.json", std::nullopt)));
     EXPECT_EQ(log.Count(LogType::Warning), 1) << "the failed download is noted";
+    EXPECT_THAT(outcome->progress, ElementsAre(0.25f, 0.5f, 0.75f, 1.0f)) << "one report per finished file";
+    EXPECT_EQ(outcome->completionsBeforeLastProgress, 0) << "the last report comes before onComplete";
 }
 
 struct RemoteRepositoryTest : BackendTest {
@@ -180,6 +189,9 @@ TEST_F(RemoteRepositoryTest, AFailedAddressRequestIsReportedAndTheLoadStillFinis
                             Pair("Level4.json", std::optional<std::string>(R"({"Steps":4})"))));
     EXPECT_TRUE(log.Contains(LogType::Warning, "RemoteRepository: 1 of 3 content addresses could not be had; "
                                                "going on with the other 2 files"));
+    ASSERT_EQ(outcome->progress.size(), 2u);
+    EXPECT_FLOAT_EQ(outcome->progress.back(), 2.0f / 3.0f)
+        << "a file without an address never counts as done";
 }
 
 TEST_F(RemoteRepositoryTest, ALoadReplacedByANewOneReportsUrlCacheIsNullAndTheNewOneGetsOnlyItsFiles) {

@@ -1,0 +1,62 @@
+#include "services/prompts/rate_window.h"
+
+#include "framework/services/container.h"
+#include "platform/app/application.h"
+#include "platform/core/log.h"
+#include "progress/logic/player_profile.h"
+#include "progress/logic/services/saver_and_loader.h"
+#include "services/prompts/store_page.h"
+
+namespace Tartlings::Logic {
+
+using Oozeway::Logic::Services::SaverAndLoader;
+
+bool RateWindow::ShouldAsk() {
+    using Framekit::Services::Container;
+    if (!Container::Contains<Oozeway::Logic::PlayerProfile>()) {
+        return false;
+    }
+    return Container::Get<Oozeway::Logic::PlayerProfile>()->LastLevelIndex() > LEVELS_BEFORE_ASKING &&
+           SaverAndLoader::Load(RATE_US_KEY, 0) == 0;
+}
+
+void RateWindow::Start() {
+    if (!SaverAndLoader::HasData(RATE_US_KEY)) {
+        SaverAndLoader::Save(RATE_US_KEY, 0);
+    }
+    if (ShouldAsk()) {
+        Show();
+        // The analytics event "Rate_us" with the current level joins here with the analytics layer.
+    } else {
+        Hide();
+    }
+}
+
+void RateWindow::OnBadButtonClicked() {
+    Answer(Rates::Bad);
+}
+
+void RateWindow::OnAvarangeButtonClicked() {
+    Answer(Rates::Avarange);
+}
+
+void RateWindow::OnGoodButtonClicked() {
+    Platform::Application::OpenURL(StorePage::Address());
+    Answer(Rates::Good);
+}
+
+void RateWindow::OnLaterButtonClicked() {
+    Answer(std::nullopt);
+}
+
+void RateWindow::Answer(std::optional<Rates> rating) {
+    SaverAndLoader::Save(RATE_US_KEY, 1);
+    if (rating) {
+        // The analytics event "RateUs" with "Rating" = the rating's name joins here with the analytics
+        // layer.
+        Platform::Log::Info("RateWindow: rated " + std::string(Platform::EnumToString(*rating)));
+    }
+    Hide();
+}
+
+} // namespace Tartlings::Logic
