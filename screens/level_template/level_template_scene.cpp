@@ -23,7 +23,7 @@
 #include "screens/level_template/hud.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
-#include "screens/windows/game_pause_window.h"
+#include "screens/windows/level_windows.h"
 
 #include <array>
 
@@ -261,11 +261,6 @@ void BuildHintsPanel(Transform& screen) {
     }
 }
 
-/// The windows over the whole scene, the last-drawn parts: pause.
-void BuildWindows(Transform& screen) {
-    View::Gui::GamePauseWindow::Build(screen);
-}
-
 } // namespace
 
 void LevelTemplateScene::RegisterTemplates(Platform::Resources& resources) {
@@ -296,7 +291,7 @@ void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::F
     SceneObject& blocker = Platform::Kit::Shade(screen, "InputBlocker").GameObject();
     blocker.SetActive(false);
     BuildHintsPanel(screen);
-    BuildWindows(screen);
+    View::Windows::BuildLevelWindows(screen);
 
     auto& starController =
         engine.CreateObject("StarController").AddComponent<Logic::StarRating::MultiplierStarController>();

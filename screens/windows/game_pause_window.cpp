@@ -11,8 +11,6 @@
 
 namespace Oozeway::View::Gui {
 
-using Platform::SceneObject;
-
 namespace {
 
 void SetScale(Platform::Component* component, float scale) {
@@ -21,32 +19,22 @@ void SetScale(Platform::Component* component, float scale) {
     }
 }
 
-/// A dark pill with an icon and a counter with automation id `id`.
-Platform::Kit::CounterText& CounterPill(Platform::Transform& parent, const std::string& id,
-                                        const std::string& icon, const Platform::RectLayout& place) {
-    using namespace Platform::Kit;
-    Platform::Transform& pill = Panel(parent, "Pill", place, "UI/counter").GetTransform();
-    Picture(pill, icon, At(Anchor::Left, {36, 0}, {52, 52}));
-    return Counter(pill, id, At(Anchor::Left, {124, 0}, {130, 60}), 40);
-}
-
 } // namespace
 
 GamePauseWindow& GamePauseWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    SceneObject& root = Identify(Panel(parent, "", Fill()), "PauseWindow");
-    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
-    Platform::Transform& panel =
-        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, {600, 640}), "UI/panel", Taps::Block)
-            .GetTransform();
-    Picture(panel, "UI/ribbon", At(Anchor::Top, {0, 6}, {440, 104}));
-    Label(panel, "Pause", At(Anchor::Top, {0, -2}, {380, 76}), 46);
+    Windows::WindowFrame frame = Windows::BuildWindowFrame(parent, "PauseWindow", {600, 640}, "Pause");
+    Platform::Transform& panel = frame.panel;
 
-    auto& window = root.AddComponent<GamePauseWindow>();
+    auto& window = frame.root.AddComponent<GamePauseWindow>();
     window.energy = Platform::Ref<Platform::Kit::CounterText>(
-        CounterPill(panel, "PauseWindow/Energy", "Icons/Molniya", At(Anchor::Top, {-135, 150}, {250, 72})));
+        Windows::BuildCounterPill(panel, "PauseWindow/Energy", "Icons/Molniya",
+                                  At(Anchor::Top, {-135, 150}, {250, 72}))
+            .counter);
     window.coins = Platform::Ref<Platform::Kit::CounterText>(
-        CounterPill(panel, "PauseWindow/Coins", "Icons/coin", At(Anchor::Top, {135, 150}, {250, 72})));
+        Windows::BuildCounterPill(panel, "PauseWindow/Coins", "Icons/coin",
+                                  At(Anchor::Top, {135, 150}, {250, 72}))
+            .counter);
     Platform::Button& resume = Windows::CaptionButton(
         panel, "PauseWindow/Resume", At(Anchor::Top, {0, 300}, {420, 110}), "UI/button_green", "Resume");
     OnClick(resume, window, &GamePauseWindow::OnResumeButtonClicked);

@@ -24,6 +24,28 @@ int CoinsNow() {
     return coins ? coins->Current() : 0;
 }
 
+WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
+                             std::string title) {
+    using namespace Platform::Kit;
+    Platform::SceneObject& root = Identify(Panel(parent, "", Fill()), std::move(id));
+    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
+    Platform::Transform& panel =
+        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, size), "UI/panel", Taps::Block)
+            .GetTransform();
+    Picture(panel, "UI/ribbon", At(Anchor::Top, {0, 6}, {440, 104}));
+    Platform::Text& text = Label(panel, std::move(title), At(Anchor::Top, {0, -2}, {380, 76}), 46);
+    return {root, panel, text};
+}
+
+CounterPill BuildCounterPill(Platform::Transform& parent, const std::string& id, const std::string& icon,
+                             const Platform::RectLayout& place) {
+    using namespace Platform::Kit;
+    Platform::Transform& pill = Panel(parent, "Pill", place, "UI/counter").GetTransform();
+    Platform::Image& picture = Picture(pill, icon, At(Anchor::Left, {36, 0}, {52, 52}));
+    CounterText& counter = Counter(pill, id, At(Anchor::Left, {124, 0}, {130, 60}), 40);
+    return {counter, picture};
+}
+
 Platform::Button& CaptionButton(Platform::Transform& parent, std::string id,
                                 const Platform::RectLayout& place, std::string sprite, std::string caption) {
     using namespace Platform::Kit;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/render/color.h"
+#include "platform/render/image.h"
+#include "platform/render/text.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/counter_text.h"
 #include "platform/ui/selectable.h"
 
 #include <string>
@@ -12,11 +16,38 @@ class ICurrency;
 
 namespace Oozeway::View::Windows {
 
+/// The dark plum of the art's outlines, for texts on light panels.
+inline constexpr Platform::Color INK = Platform::Color::Hex(0x3a2450);
+
 /// The coins of the data holder's balances ("SC"); null while start-up has not loaded them or the
 /// player has none. Valid until the next balance refresh. Main thread only.
 Economics::ICurrency* FindCoins();
 /// The amount of FindCoins, 0 when there is none.
 int CoinsNow();
+
+/// The parts of a window made by BuildWindowFrame.
+struct WindowFrame {
+    /// Covers the screen and carries the window's automation id; show and hide this.
+    Platform::SceneObject& root;
+    /// The panel the window's content is laid out in (y down from its top edge).
+    Platform::Transform& panel;
+    /// The text on the ribbon across the panel's top.
+    Platform::Text& title;
+};
+
+/// A window of the level scene under `parent` (a screen canvas): a root with automation id `id` over
+/// the whole screen, a shade that takes every tap behind it, and a centred "UI/panel" of `size` with a
+/// ribbon carrying `title` across its top.
+WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
+                             std::string title);
+
+/// A dark pill with an icon at its left and a counter with automation id `id`.
+struct CounterPill {
+    Platform::Kit::CounterText& counter;
+    Platform::Image& icon;
+};
+CounterPill BuildCounterPill(Platform::Transform& parent, const std::string& id, const std::string& icon,
+                             const Platform::RectLayout& place);
 
 /// A wide push button with automation id `id` at `place`: `sprite` (one of the "UI/button_…" pills)
 /// with `caption` written across it.

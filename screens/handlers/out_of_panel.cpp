@@ -1,0 +1,77 @@
+#include "screens/handlers/out_of_panel.h"
+
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/kit.h"
+#include "screens/windows/window_parts.h"
+
+#include <array>
+
+namespace Oozeway::Logic {
+
+namespace {
+
+void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) {
+    if (Platform::SceneObject* o = object.Get()) {
+        o->SetActive(active);
+    }
+}
+
+} // namespace
+
+OutOfPanel& OutOfPanel::Build(Platform::Transform& parent) {
+    using namespace Platform::Kit;
+    // The component stays awake on a holder that is always active; the panel itself shows and hides.
+    Platform::SceneObject& holder = Panel(parent, "OutOfPanelHolder", Fill());
+    Platform::SceneObject& root = Identify(Panel(holder.GetTransform(), "", Fill()), ID);
+    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
+    Platform::Transform& box =
+        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, {600, 520}), "UI/panel", Taps::Block)
+            .GetTransform();
+    auto& out = holder.AddComponent<OutOfPanel>();
+    out.panel = Platform::Ref<Platform::SceneObject>(root);
+    struct Content {
+        Platform::Ref<Platform::SceneObject>& slot;
+        const char* icon;
+        const char* text;
+    };
+    const std::array contents{
+        Content{out.hintsObj, "Icons/Hints-C", "No hints left"},
+        Content{out.undoObj, "Icons/Undo", "No undo moves left"},
+        Content{out.slimeObj, "Icons/white-slime128\u0445128", "No destroyer slimes left"},
+        Content{out.energyObj, "Icons/Molniya", "No energy left"}};
+    for (const Content& content : contents) {
+        Platform::SceneObject& page = Panel(box, "Content", At(Anchor::Top, {0, 170}, {520, 260}));
+        Picture(page.GetTransform(), content.icon, At(Anchor::Top, {0, 60}, {120, 120}));
+        Label(page.GetTransform(), content.text, At(Anchor::Top, {0, 180}, {520, 60}), 38,
+              View::Windows::INK);
+        page.SetActive(false);
+        content.slot = Platform::Ref<Platform::SceneObject>(page);
+    }
+    OnClick(View::Windows::CaptionButton(box, CLOSE_ID, At(Anchor::Bottom, {0, -80}, {300, 100}),
+                                         "UI/button_green", "OK"),
+            out, &OutOfPanel::Close);
+    root.SetActive(false);
+    return out;
+}
+
+void OutOfPanel::Awake() {
+    if (OutOfPanel* live = instance.Get(); live && live != this) {
+        Platform::Destroy(*this);
+        return;
+    }
+    instance = Platform::Ref<OutOfPanel>(this);
+}
+
+void OutOfPanel::Show(const Platform::Ref<Platform::SceneObject>& content) {
+    SetActive(panel, true);
+    for (const auto* each : {&hintsObj, &undoObj, &slimeObj, &energyObj}) {
+        SetActive(*each, each == &content);
+    }
+}
+
+void OutOfPanel::Close() {
+    SetActive(panel, false);
+}
+
+} // namespace Oozeway::Logic
