@@ -226,7 +226,7 @@ void LoseWindow::OnPurchaseFailed(CoinsOffer::Failure failure) {
     if (LoadingOverlay* overlay = loadingView.Get()) {
         overlay->Hide();
     }
-    Logic::InfoPanel::Tell(failure == CoinsOffer::Failure::Refused ? REFUSED : NO_ANSWER);
+    Logic::InfoPanel::Tell(failure == CoinsOffer::Failure::Refused ? PURCHASE_REFUSED : PURCHASE_UNANSWERED);
     if (StoreView* store = storeView.Get()) {
         store->OnStoreButtonClicked();
     }

@@ -37,8 +37,8 @@ public:
     static constexpr int STEPS_BOUGHT = 5;
     static constexpr float SECONDS_BOUGHT = 10;
     /// What the player is told when a purchase did not go through.
-    static constexpr const char* REFUSED = "The purchase did not go through. Nothing was charged.";
-    static constexpr const char* NO_ANSWER =
+    static constexpr const char* PURCHASE_REFUSED = "The purchase did not go through. Nothing was charged.";
+    static constexpr const char* PURCHASE_UNANSWERED =
         "No answer from the server: nothing was bought yet. Trying again never charges twice.";
 
     Platform::Ref<Platform::Text> loseReason;
