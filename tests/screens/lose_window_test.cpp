@@ -149,11 +149,7 @@ struct LoseWindowTest : WindowsTest {
         ASSERT_TRUE(Visible(LoseWindow::BUY_ID));
     }
     int Limit() { return session->Controller().GetStepCounter().Limit(); }
-    std::string Text(const std::string& id) {
-        Platform::SceneObject* widget = Platform::Kit::FindVisible(Engine(), id);
-        return widget ? Platform::Kit::Describe(*widget).text : "";
-    }
-    std::string Told() { return Text("InfoPanel"); }
+    std::string Told() { return TextOf("InfoPanel"); }
 };
 
 } // namespace
@@ -161,7 +157,7 @@ struct LoseWindowTest : WindowsTest {
 TEST_F(LoseWindowTest, BuyingStepsChargesExactly900OnTheBackendOnceAndTheLevelGoesOnToAWin) {
     Connect(1000);
     LoseOnSteps();
-    EXPECT_EQ(Text(LoseWindow::REASON_ID), "Not enough steps");
+    EXPECT_EQ(TextOf(LoseWindow::REASON_ID), "Not enough steps");
     ASSERT_TRUE(Tap(LoseWindow::BUY_ID));
     EXPECT_TRUE(Visible(LoadingOverlay::ID)) << "the overlay covers the call";
     EXPECT_EQ(Limit(), 1) << "nothing granted before the backend confirms";
@@ -221,9 +217,11 @@ TEST_F(LoseWindowTest, WithoutThePurchaseNothingIsChargedNothingGrantedThePlayer
         EXPECT_EQ(proxy.Keys().size() - before, c.requests);
         EXPECT_EQ(BackendCoins(), c.backendCoins);
         EXPECT_EQ(Limit(), 1);
+        Tap("InfoPanel/Close");
+        ASSERT_TRUE(Tap("StoreView/Close"));
         EXPECT_TRUE(Visible(LoseWindow::ID)) << "the offer stays";
-        EXPECT_TRUE(
-            Platform::Kit::Describe(*Platform::Kit::FindVisible(Engine(), LoseWindow::LOSE_ID)).interactable);
+        EXPECT_TRUE(Interactable(LoseWindow::BUY_ID));
+        EXPECT_TRUE(Interactable(LoseWindow::LOSE_ID));
         session.reset();
         host = std::make_unique<Platform::HeadlessHost>();
         Framekit::Services::Container::Clear();
@@ -266,11 +264,10 @@ TEST_F(LoseWindowTest, TheOverlayGivesUpAfter15SecondsAndALateConfirmationStillG
     host->RunSeconds(0.6);
     EXPECT_FALSE(Visible(LoadingOverlay::ID)) << "the screen is not left blocked";
     EXPECT_NE(Told().find(LoadingOverlay::NO_ANSWER), std::string::npos) << Told();
-    EXPECT_FALSE(
-        Platform::Kit::Describe(*Platform::Kit::FindVisible(Engine(), LoseWindow::LOSE_ID)).interactable)
-        << "coins that may be charged are not given up";
     EXPECT_EQ(Limit(), 1);
     ASSERT_TRUE(Tap("InfoPanel/Close"));
+    EXPECT_TRUE(Interactable(LoseWindow::BUY_ID));
+    EXPECT_FALSE(Interactable(LoseWindow::LOSE_ID)) << "coins that may be charged are not given up";
     ASSERT_TRUE(Tap(LoseWindow::BUY_ID)) << "trying again asks with the same key";
     proxy.Hold(false);
     ASSERT_TRUE(Until([&] { return !Visible(LoseWindow::ID); }));

@@ -29,10 +29,7 @@ TEST_F(PauseWindowTest, ResumeThroughTheControlOrTheBackKeyGoesOnAndMarksTheLeve
         GamePauseWindow::WasPaused = false;
         Pause();
         ASSERT_TRUE(Visible("PauseWindow"));
-        EXPECT_EQ(Platform::Kit::FindVisible(Engine(), "PauseWindow/Energy")
-                      ->GetComponent<Platform::Text>()
-                      ->GetText(),
-                  "3");
+        EXPECT_EQ(TextOf("PauseWindow/Energy"), "3");
         if (backKey) {
             host->PressBack();
             host->RunFrame();

@@ -60,9 +60,7 @@ TEST_F(WinWindowTest, TheRewardSwingsInAfterAMomentAndTheStarsAppearASecondApart
         EXPECT_EQ(Visible(WinWindow::REWARD_ID), moment.reward);
         EXPECT_EQ(StarsShown(), moment.stars);
     }
-    EXPECT_EQ(
-        Platform::Kit::FindVisible(Engine(), WinWindow::REWARD_ID)->GetComponent<Platform::Text>()->GetText(),
-        "+120");
+    EXPECT_EQ(TextOf(WinWindow::REWARD_ID), "+120");
 }
 
 TEST_F(WinWindowTest, NextMovesToTheNextLevelWithAnInterstitialOnEveryThirdAndLoadsTheMap) {
@@ -108,8 +106,7 @@ TEST_F(WinWindowTest, ASecondNextDuringTheCoinFlightIsIgnored) {
     profile->SetCurrentLevelIndex(9);
     session->Swipe({0, 4}, {1, 0});
     ASSERT_TRUE(Tap(WinWindow::NEXT_ID));
-    EXPECT_FALSE(
-        Platform::Kit::Describe(*Platform::Kit::FindVisible(Engine(), WinWindow::NEXT_ID)).interactable);
+    EXPECT_FALSE(Interactable(WinWindow::NEXT_ID));
     Window().OnNext(); // as a press that slipped through would
     host->RunSeconds(0.3);
     Window().OnNext();

@@ -7,6 +7,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/ui/automation.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/logic/player_profile.h"
 #include "screens/level_template/level_template_scene.h"
 #include "screens/windows/game_pause_window.h"
@@ -56,11 +57,19 @@ struct WindowsTest : ::testing::Test {
     }
 
     Platform::Engine& Engine() { return host->GetEngine(); }
-    bool Visible(const std::string& id) { return Platform::Kit::FindVisible(Engine(), id) != nullptr; }
+    bool Visible(const std::string& id) { return Platform::WidgetFinder(Engine()).First(id) != nullptr; }
+    /// What the driver sees of the visible widget `id`; an object-less report when it is not visible.
+    Platform::WidgetInfo Widget(const std::string& id) {
+        Platform::WidgetFinder finder(Engine());
+        Platform::SceneObject* object = finder.First(id);
+        return object ? finder.Describe(*object) : Platform::WidgetInfo{};
+    }
+    std::string TextOf(const std::string& id) { return Widget(id).text; }
+    bool Interactable(const std::string& id) { return Widget(id).interactable; }
     std::string Scene() { return Engine().Scenes().ActiveScene().name; }
     /// A press and release at the visible widget `id`; false when it is not visible.
     bool Tap(const std::string& id) {
-        Platform::SceneObject* widget = Platform::Kit::FindVisible(Engine(), id);
+        Platform::SceneObject* widget = Platform::WidgetFinder(Engine()).First(id);
         if (!widget) {
             return false;
         }
