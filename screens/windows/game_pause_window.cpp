@@ -53,7 +53,7 @@ void GamePauseWindow::Show(GamePauseWindowData* target) {
         counter->SetValue(Logic::Energy::Amount());
     }
     if (auto* counter = coins.Get()) {
-        counter->SetValue(Windows::CoinsNow());
+        Windows::ShowCoins(*counter);
     }
 }
 

@@ -256,7 +256,7 @@ void LoseWindow::OnCloseResourcesWindow() {
 
 void LoseWindow::ShowBalances() {
     if (auto* counter = coinsView.Get()) {
-        counter->SetValue(Windows::CoinsNow());
+        Windows::ShowCoins(*counter);
     }
     if (auto* counter = energyView.Get()) {
         counter->SetValue(Logic::Energy::Amount());

@@ -99,7 +99,7 @@ void WinWindow::Show(WinWindowData* target) {
         return;
     }
     if (auto* counter = coinsCounter.Get()) {
-        counter->SetValue(Windows::CoinsNow());
+        Windows::ShowCoins(*counter);
     }
     StopAllRoutines();
     coinAnimation = false;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/kit.h"
 #include "progress/data/data_holder_context.h"
+#include "progress/economics/economics_helper.h"
 #include "progress/economics/icurrency.h"
 
 namespace Oozeway::View::Windows {
@@ -44,6 +45,19 @@ CounterPill BuildCounterPill(Platform::Transform& parent, const std::string& id,
     Platform::Image& picture = Picture(pill, icon, At(Anchor::Left, {36, 0}, {52, 52}));
     CounterText& counter = Counter(pill, id, At(Anchor::Left, {124, 0}, {130, 60}), 40);
     return {counter, picture};
+}
+
+void ShowCoins(Platform::Kit::CounterText& counter) {
+    counter.SetValue(CoinsNow());
+    if (Data::DataHelper::GlobalData()->VirtualCurrency()) {
+        return;
+    }
+    Economics::EconomicsHelper::RefreshVirtualCurrency(
+        [shown = Platform::Ref<Platform::Kit::CounterText>(counter)] {
+            if (Platform::Kit::CounterText* c = shown.Get()) {
+                c->SetValue(CoinsNow());
+            }
+        });
 }
 
 Platform::Button& CaptionButton(Platform::Transform& parent, std::string id,

@@ -24,6 +24,10 @@ inline constexpr Platform::Color INK = Platform::Color::Hex(0x3a2450);
 Economics::ICurrency* FindCoins();
 /// The amount of FindCoins, 0 when there is none.
 int CoinsNow();
+/// Shows CoinsNow on `counter` (a snapshot: it does not follow later changes). While no balance was
+/// ever loaded (a level opened straight from the command line), loads them first and shows them when
+/// they arrive.
+void ShowCoins(Platform::Kit::CounterText& counter);
 
 /// The parts of a window made by BuildWindowFrame.
 struct WindowFrame {
