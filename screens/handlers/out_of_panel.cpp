@@ -21,15 +21,10 @@ void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) 
 
 OutOfPanel& OutOfPanel::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    // The component stays awake on a holder that is always active; the panel itself shows and hides.
-    Platform::SceneObject& holder = Panel(parent, "OutOfPanelHolder", Fill());
-    Platform::SceneObject& root = Identify(Panel(holder.GetTransform(), "", Fill()), ID);
-    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
-    Platform::Transform& box =
-        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, {600, 520}), "UI/panel", Taps::Block)
-            .GetTransform();
-    auto& out = holder.AddComponent<OutOfPanel>();
-    out.panel = Platform::Ref<Platform::SceneObject>(root);
+    View::Windows::MessagePanel parts = View::Windows::BuildMessagePanel(parent, ID, {600, 520});
+    Platform::Transform& box = parts.box;
+    auto& out = parts.holder.AddComponent<OutOfPanel>();
+    out.panel = Platform::Ref<Platform::SceneObject>(parts.root);
     struct Content {
         Platform::Ref<Platform::SceneObject>& slot;
         const char* icon;
@@ -51,16 +46,7 @@ OutOfPanel& OutOfPanel::Build(Platform::Transform& parent) {
     OnClick(View::Windows::CaptionButton(box, CLOSE_ID, At(Anchor::Bottom, {0, -80}, {300, 100}),
                                          "UI/button_green", "OK"),
             out, &OutOfPanel::Close);
-    root.SetActive(false);
     return out;
-}
-
-void OutOfPanel::Awake() {
-    if (OutOfPanel* live = instance.Get(); live && live != this) {
-        Platform::Destroy(*this);
-        return;
-    }
-    instance = Platform::Ref<OutOfPanel>(this);
 }
 
 void OutOfPanel::Show(const Platform::Ref<Platform::SceneObject>& content) {

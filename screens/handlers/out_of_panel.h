@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
 #include "platform/scene/transform.h"
+#include "screens/handlers/one_per_scene.h"
 
 namespace Oozeway::Logic {
 
@@ -10,7 +9,7 @@ namespace Oozeway::Logic {
 /// energy, one content at a time. The controls of the in-level display call it (the destroyer button's
 /// SlimeEnded). One per scene: a second component removes itself and the first stays. Every reference
 /// may be unset. Main thread only.
-class OutOfPanel : public Platform::Component {
+class OutOfPanel : public OnePerScene<OutOfPanel> {
 public:
     static constexpr const char* ID = "OutOfPanel";
     static constexpr const char* CLOSE_ID = "OutOfPanel/Close";
@@ -23,8 +22,6 @@ public:
 
     /// The panel under `parent` (a screen canvas), hidden, with its four contents and a close control.
     static OutOfPanel& Build(Platform::Transform& parent);
-    /// The scene's panel; null when there is none.
-    static OutOfPanel* Inastance() { return instance.Get(); }
 
     /// Each shows the panel with exactly its own content.
     void HintsEnded() { Show(hintsObj); }
@@ -34,13 +31,8 @@ public:
     /// The close control.
     void Close();
 
-protected:
-    void Awake() override;
-
 private:
     void Show(const Platform::Ref<Platform::SceneObject>& content);
-
-    static inline Platform::Ref<OutOfPanel> instance;
 };
 
 } // namespace Oozeway::Logic

@@ -7,6 +7,27 @@
 
 namespace Oozeway::View::Windows {
 
+namespace {
+
+struct Cover {
+    Platform::SceneObject& root;
+    Platform::Transform& panel;
+};
+
+/// A root with automation id `id` over the whole parent, a shade on it that takes every tap, and a
+/// centred "UI/panel" of `size`.
+Cover BuildCover(Platform::Transform& parent, std::string id, Platform::Vector2 size) {
+    using namespace Platform::Kit;
+    Platform::SceneObject& root = Identify(Panel(parent, "", Fill()), std::move(id));
+    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
+    Platform::Transform& panel =
+        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, size), "UI/panel", Taps::Block)
+            .GetTransform();
+    return {root, panel};
+}
+
+} // namespace
+
 Economics::ICurrency* FindCoins() {
     const auto& currencies = Data::DataHelper::GlobalData()->VirtualCurrency();
     if (!currencies) {
@@ -28,14 +49,17 @@ int CoinsNow() {
 WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
                              std::string title) {
     using namespace Platform::Kit;
-    Platform::SceneObject& root = Identify(Panel(parent, "", Fill()), std::move(id));
-    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
-    Platform::Transform& panel =
-        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, size), "UI/panel", Taps::Block)
-            .GetTransform();
+    auto [root, panel] = BuildCover(parent, std::move(id), size);
     Picture(panel, "UI/ribbon", At(Anchor::Top, {0, 6}, {440, 104}));
     Platform::Text& text = Label(panel, std::move(title), At(Anchor::Top, {0, -2}, {380, 76}), 46);
     return {root, panel, text};
+}
+
+MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size) {
+    Platform::SceneObject& holder = Platform::Kit::Panel(parent, id + "Holder", Platform::Kit::Fill());
+    Cover cover = BuildCover(holder.GetTransform(), id, size);
+    cover.root.SetActive(false);
+    return {holder, cover.root, cover.panel};
 }
 
 CounterPill BuildCounterPill(Platform::Transform& parent, const std::string& id, const std::string& icon,

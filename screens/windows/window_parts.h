@@ -45,6 +45,20 @@ struct WindowFrame {
 WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
                              std::string title);
 
+/// The parts of a panel made by BuildMessagePanel.
+struct MessagePanel {
+    /// Always active: carries the panel's component, which must stay awake while the panel hides.
+    Platform::SceneObject& holder;
+    /// Covers the screen, carries the automation id `id`; hidden at first. Show and hide this.
+    Platform::SceneObject& root;
+    /// The "UI/panel" box the content is laid out in (y down from its top edge).
+    Platform::Transform& box;
+};
+
+/// A hidden message panel under `parent` (a screen canvas): a shade that takes every tap and a centred
+/// box of `size`, without a title.
+MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size);
+
 /// A dark pill with an icon at its left and a counter with automation id `id`.
 struct CounterPill {
     Platform::Kit::CounterText& counter;
