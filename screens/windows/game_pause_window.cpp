@@ -64,6 +64,7 @@ void GamePauseWindow::Hide() {
 }
 
 void GamePauseWindow::OnResumeButtonClicked() {
+    TapSound();
     if (GamePauseWindowData* data = Target(); data && data->onResume) {
         data->onResume();
     }
