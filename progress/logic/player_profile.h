@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/services/container.h"
+#include "framework/view/displayable.h"
 #include "platform/core/date_time.h"
 #include "platform/scene/scheduler.h"
 #include "progress/data/levels/levels_manager.h"
@@ -19,8 +20,9 @@ namespace Oozeway::Logic {
 /// switches, the A/B segment and a display name. Created or loaded once at start-up, registered in the
 /// Container under its own type, and read and changed through it by screens and the level controller.
 /// Stored as one compact JSON text under PLAYER_PROFILE_KEY; only the energy and undo setters,
-/// UpdateEnergy and SaveProfile write it. Main thread only.
-class PlayerProfile : public Framekit::Services::IService {
+/// UpdateEnergy and SaveProfile write it. Displayed (as the Container's shared profile) to show the
+/// energy counter. Main thread only.
+class PlayerProfile : public Framekit::Services::IService, public Framekit::View::Displayable {
 public:
     using TimePoint = Platform::Clock::TimePoint;
 
