@@ -3,6 +3,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
+#include "screens/map/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 #include <array>
@@ -21,7 +22,7 @@ void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) 
 
 OutOfPanel& OutOfPanel::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    View::Windows::MessagePanel parts = View::Windows::BuildMessagePanel(parent, ID, {600, 520});
+    View::Windows::MessagePanel parts = View::Windows::BuildMessagePanel(parent, ID, {600, 560}, "Oops!");
     Platform::Transform& box = parts.box;
     auto& out = parts.holder.AddComponent<OutOfPanel>();
     out.panel = Platform::Ref<Platform::SceneObject>(parts.root);
@@ -38,8 +39,7 @@ OutOfPanel& OutOfPanel::Build(Platform::Transform& parent) {
     for (const Content& content : contents) {
         Platform::SceneObject& page = Panel(box, "Content", At(Anchor::Top, {0, 170}, {520, 260}));
         Picture(page.GetTransform(), content.icon, At(Anchor::Top, {0, 60}, {120, 120}));
-        Label(page.GetTransform(), content.text, At(Anchor::Top, {0, 180}, {520, 60}), 38,
-              View::Windows::INK);
+        Label(page.GetTransform(), content.text, At(Anchor::Top, {0, 180}, {520, 60}), 38, View::Gui::INK);
         page.SetActive(false);
         content.slot = Platform::Ref<Platform::SceneObject>(page);
     }

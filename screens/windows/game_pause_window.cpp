@@ -7,6 +7,8 @@
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
+#include "screens/handlers/on_reastart_handler.h"
+#include "screens/map/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 namespace Oozeway::View::Gui {
@@ -23,14 +25,13 @@ void SetScale(Platform::Component* component, float scale) {
 
 GamePauseWindow& GamePauseWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    Windows::WindowFrame frame = Windows::BuildWindowFrame(parent, "PauseWindow", {600, 640}, "Pause");
+    Gui::WindowFrame frame = Gui::BuildWindowFrame(parent, "PauseWindow", {600, 740}, "UI/panel", "Pause");
     Platform::Transform& panel = frame.panel;
 
     auto& window = frame.root.AddComponent<GamePauseWindow>();
-    window.energy = Platform::Ref<Platform::Kit::CounterText>(
-        Windows::BuildCounterPill(panel, "PauseWindow/Energy", "Icons/Molniya",
-                                  At(Anchor::Top, {-135, 150}, {250, 72}))
-            .counter);
+    Windows::CounterPill energy = Windows::BuildCounterPill(panel, "PauseWindow/Energy", "Icons/Molniya",
+                                                            At(Anchor::Top, {-135, 150}, {250, 72}));
+    window.energy = Platform::Ref<Platform::Kit::CounterText>(energy.counter);
     window.coins = Platform::Ref<Platform::Kit::CounterText>(
         Windows::BuildCounterPill(panel, "PauseWindow/Coins", "Icons/coin",
                                   At(Anchor::Top, {135, 150}, {250, 72}))
@@ -38,8 +39,16 @@ GamePauseWindow& GamePauseWindow::Build(Platform::Transform& parent) {
     Platform::Button& resume = Windows::CaptionButton(
         panel, "PauseWindow/Resume", At(Anchor::Top, {0, 300}, {420, 110}), "UI/button_green", "Resume");
     OnClick(resume, window, &GamePauseWindow::OnResumeButtonClicked);
+    // Restarting from the pause costs the energy point that flies from the counter to the control.
+    Platform::Button& restart =
+        Windows::CaptionButton(panel, Logic::OnReastartHandler::ID, At(Anchor::Top, {0, 420}, {420, 110}),
+                               "UI/button_yellow", "Restart");
+    auto& restartHandler = restart.GameObject().AddComponent<Logic::OnReastartHandler>();
+    restartHandler.decreaseEnergy = true;
+    restartHandler.energyTween = Platform::Ref<TweenElement>(Windows::BuildFlyingIcon(energy.icon));
+    OnClick(restart, restartHandler, &Logic::OnReastartHandler::OnRestart);
     Platform::Button& exit = Windows::CaptionButton(
-        panel, "PauseWindow/Exit", At(Anchor::Top, {0, 450}, {420, 110}), "UI/button_red", "Exit");
+        panel, "PauseWindow/Exit", At(Anchor::Top, {0, 560}, {420, 110}), "UI/button_red", "Exit");
     OnClick(exit, window, &GamePauseWindow::OnExitButton);
     return window;
 }

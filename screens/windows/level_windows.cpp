@@ -3,6 +3,7 @@
 #include "platform/scene/scene_object.h"
 #include "screens/handlers/info_panel.h"
 #include "screens/handlers/out_of_panel.h"
+#include "screens/map/not_enough_energy_window.h"
 #include "screens/windows/choice_window.h"
 #include "screens/windows/game_pause_window.h"
 #include "screens/windows/loading_overlay.h"
@@ -18,6 +19,7 @@ void BuildLevelWindows(Platform::Transform& screen) {
     Gui::WinWindow& win = Gui::WinWindow::Build(screen);
     Gui::LoseWindow& lose = Gui::LoseWindow::Build(screen);
     Gui::ChoiceWindow::Build(screen);
+    Gui::NotEnoughEnergyWindow::Build(screen);
     Gui::StoreView& store = Gui::StoreView::Build(screen);
     Logic::OutOfPanel::Build(screen);
     Gui::LoadingOverlay& overlay = Gui::LoadingOverlay::Build(screen);

@@ -1,5 +1,6 @@
 #include "screens/windows/lose_window.h"
 
+#include "framework/analytics/events_controller.h"
 #include "framework/services/container.h"
 #include "gameplay/handlers/energy.h"
 #include "gameplay/sound/game_sounds.h"
@@ -9,6 +10,8 @@
 #include "progress/logic/player_profile.h"
 #include "screens/handlers/info_panel.h"
 #include "screens/handlers/on_exit_handler.h"
+#include "screens/handlers/on_reastart_handler.h"
+#include "screens/map/window_frame.h"
 #include "screens/windows/game_pause_window.h"
 #include "screens/windows/loading_overlay.h"
 #include "screens/windows/store_view.h"
@@ -54,7 +57,7 @@ void BuildOffer(LoseWindow& window, Platform::Transform& panel) {
     using namespace Platform::Kit;
     SceneObject& offer = Panel(panel, "Offer", At(Anchor::Top, {0, 470}, {620, 560}));
     Platform::Transform& o = offer.GetTransform();
-    Platform::Text& reason = Label(o, "", At(Anchor::Top, {0, 70}, {560, 70}), 46, Windows::INK);
+    Platform::Text& reason = Label(o, "", At(Anchor::Top, {0, 70}, {560, 70}), 46, INK);
     Identify(reason.GameObject(), LoseWindow::REASON_ID);
     window.loseReason = Ref<Platform::Text>(reason);
 
@@ -87,7 +90,13 @@ void BuildFinal(LoseWindow& window, Platform::Transform& panel) {
     SceneObject& final = Panel(panel, "Final", At(Anchor::Top, {0, 470}, {620, 560}));
     Platform::Transform& f = final.GetTransform();
     Picture(f, "Windows/slime_sad", At(Anchor::Top, {0, 110}, {180, 180}));
-    Label(f, "Level lost", At(Anchor::Top, {0, 250}, {560, 70}), 46, Windows::INK);
+    Label(f, "Level lost", At(Anchor::Top, {0, 250}, {560, 70}), 46, INK);
+    // Free: the final lose has paid its energy.
+    auto& restart =
+        Windows::CaptionButton(f, Logic::OnReastartHandler::ID, At(Anchor::Top, {0, 350}, {420, 110}),
+                               "UI/button_yellow", "Restart");
+    auto& restartHandler = restart.GameObject().AddComponent<Logic::OnReastartHandler>();
+    OnClick(restart, restartHandler, &Logic::OnReastartHandler::OnRestart);
     auto& exit = Windows::CaptionButton(f, Logic::OnExitHandler::ID, At(Anchor::Top, {0, 470}, {420, 110}),
                                         "UI/button_blue", "Map");
     auto& exitHandler = exit.GameObject().AddComponent<Logic::OnExitHandler>();
@@ -100,7 +109,7 @@ void BuildFinal(LoseWindow& window, Platform::Transform& panel) {
 
 LoseWindow& LoseWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    Windows::WindowFrame frame = Windows::BuildWindowFrame(parent, ID, {620, 900}, "");
+    Gui::WindowFrame frame = Gui::BuildWindowFrame(parent, ID, {620, 800}, "UI/panel", "");
     Platform::Transform& panel = frame.panel;
     auto& window = frame.root.AddComponent<LoseWindow>();
     window.levelText = Ref<Platform::Text>(frame.title);
@@ -115,14 +124,8 @@ LoseWindow& LoseWindow::Build(Platform::Transform& parent) {
     BuildOffer(window, panel);
     BuildFinal(window, panel);
 
-    // The energy the final lose spends flies off the counter, over everything in the window.
-    Platform::Image& flying = Picture(energy.icon.GetTransform(), "Icons/Molniya", Fill());
-    auto& tween = flying.GameObject().AddComponent<TweenElement>();
-    tween.duration = 1;
-    tween.scaleDuration = 0.5f;
-    tween.ease = Platform::Ease::InQuad;
-    flying.GameObject().SetActive(false);
-    window.energyTween = Ref<TweenElement>(tween);
+    // The energy the final lose spends flies off the counter.
+    window.energyTween = Ref<TweenElement>(Windows::BuildFlyingIcon(energy.icon));
     return window;
 }
 
@@ -174,6 +177,7 @@ void LoseWindow::OnBuyButtonClicked() {
         }
         return;
     }
+    EventsController::SendEvent("Additional_turns_button", "Level", std::to_string(CurrentLevel()));
     ShowPending(true);
     if (LoadingOverlay* overlay = loadingView.Get()) {
         overlay->Show();
@@ -237,6 +241,7 @@ void LoseWindow::OnCloseResourcesWindow() {
         return;
     }
     finallyLost = true;
+    EventsController::SendEvent("Level_lose", "Level", std::to_string(CurrentLevel()));
     if (LoseWindowData* data = Target(); data && data->OnFinalLose) {
         data->OnFinalLose();
     }

@@ -1,5 +1,6 @@
 #include "screens/windows/win_window.h"
 
+#include "framework/analytics/events_controller.h"
 #include "framework/extensions/behaviour_extensions.h"
 #include "framework/loaders/scenes_loader.h"
 #include "framework/services/container.h"
@@ -10,6 +11,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
 #include "progress/logic/player_profile.h"
+#include "screens/map/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 #include <fmt/format.h>
@@ -33,7 +35,7 @@ std::shared_ptr<Logic::PlayerProfile> Profile() {
 
 WinWindow& WinWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    Windows::WindowFrame frame = Windows::BuildWindowFrame(parent, ID, {620, 840}, "Well done!");
+    Gui::WindowFrame frame = Gui::BuildWindowFrame(parent, ID, {620, 840}, "UI/panel", "Well done!");
     Platform::Transform& panel = frame.panel;
     auto& window = frame.root.AddComponent<WinWindow>();
 
@@ -141,6 +143,11 @@ void WinWindow::ShowReward() {
         }
     }
     StartRoutine(ShowStars(data->stars));
+    if (data->stars == 3) {
+        auto profile = Profile();
+        EventsController::SendEvent("Lvl_stars3", "Level",
+                                    std::to_string(profile ? profile->CurrentLevelIndex() : 0));
+    }
 }
 
 Platform::Routine WinWindow::ShowStars(int count) {

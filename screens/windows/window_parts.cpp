@@ -4,29 +4,9 @@
 #include "progress/data/data_holder_context.h"
 #include "progress/economics/economics_helper.h"
 #include "progress/economics/icurrency.h"
+#include "screens/map/window_frame.h"
 
 namespace Oozeway::View::Windows {
-
-namespace {
-
-struct Cover {
-    Platform::SceneObject& root;
-    Platform::Transform& panel;
-};
-
-/// A root with automation id `id` over the whole parent, a shade on it that takes every tap, and a
-/// centred "UI/panel" of `size`.
-Cover BuildCover(Platform::Transform& parent, std::string id, Platform::Vector2 size) {
-    using namespace Platform::Kit;
-    Platform::SceneObject& root = Identify(Panel(parent, "", Fill()), std::move(id));
-    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
-    Platform::Transform& panel =
-        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, size), "UI/panel", Taps::Block)
-            .GetTransform();
-    return {root, panel};
-}
-
-} // namespace
 
 Economics::ICurrency* FindCoins() {
     const auto& currencies = Data::DataHelper::GlobalData()->VirtualCurrency();
@@ -46,20 +26,13 @@ int CoinsNow() {
     return coins ? coins->Current() : 0;
 }
 
-WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
-                             std::string title) {
-    using namespace Platform::Kit;
-    auto [root, panel] = BuildCover(parent, std::move(id), size);
-    Picture(panel, "UI/ribbon", At(Anchor::Top, {0, 6}, {440, 104}));
-    Platform::Text& text = Label(panel, std::move(title), At(Anchor::Top, {0, -2}, {380, 76}), 46);
-    return {root, panel, text};
-}
-
-MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size) {
+MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size,
+                               std::string title) {
     Platform::SceneObject& holder = Platform::Kit::Panel(parent, id + "Holder", Platform::Kit::Fill());
-    Cover cover = BuildCover(holder.GetTransform(), id, size);
-    cover.root.SetActive(false);
-    return {holder, cover.root, cover.panel};
+    Gui::WindowFrame frame =
+        Gui::BuildWindowFrame(holder.GetTransform(), id, size, "UI/panel", std::move(title));
+    frame.root.SetActive(false);
+    return {holder, frame.root, frame.panel};
 }
 
 CounterPill BuildCounterPill(Platform::Transform& parent, const std::string& id, const std::string& icon,
@@ -82,6 +55,17 @@ void ShowCoins(Platform::Kit::CounterText& counter) {
                 c->SetValue(CoinsNow());
             }
         });
+}
+
+TweenElement& BuildFlyingIcon(Platform::Image& icon) {
+    Platform::Image& copy =
+        Platform::Kit::Picture(icon.GetTransform(), icon.SpritePath(), Platform::Kit::Fill());
+    auto& tween = copy.GameObject().AddComponent<TweenElement>();
+    tween.duration = 1;
+    tween.scaleDuration = 0.5f;
+    tween.ease = Platform::Ease::InQuad;
+    copy.GameObject().SetActive(false);
+    return tween;
 }
 
 Platform::Button& CaptionButton(Platform::Transform& parent, std::string id,

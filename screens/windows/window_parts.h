@@ -7,6 +7,7 @@
 #include "platform/scene/transform.h"
 #include "platform/ui/counter_text.h"
 #include "platform/ui/selectable.h"
+#include "screens/views/tweens.h"
 
 #include <string>
 
@@ -15,9 +16,6 @@ class ICurrency;
 }
 
 namespace Oozeway::View::Windows {
-
-/// The dark plum of the art's outlines, for texts on light panels.
-inline constexpr Platform::Color INK = Platform::Color::Hex(0x3a2450);
 
 /// The coins of the data holder's balances ("SC"); null while start-up has not loaded them or the
 /// player has none. Valid until the next balance refresh. Main thread only.
@@ -29,35 +27,20 @@ int CoinsNow();
 /// they arrive.
 void ShowCoins(Platform::Kit::CounterText& counter);
 
-/// The parts of a window made by BuildWindowFrame.
-struct WindowFrame {
-    /// Covers the screen and carries the window's automation id; show and hide this.
-    Platform::SceneObject& root;
-    /// The panel the window's content is laid out in (y down from its top edge).
-    Platform::Transform& panel;
-    /// The text on the ribbon across the panel's top.
-    Platform::Text& title;
-};
-
-/// A window of the level scene under `parent` (a screen canvas): a root with automation id `id` over
-/// the whole screen, a shade that takes every tap behind it, and a centred "UI/panel" of `size` with a
-/// ribbon carrying `title` across its top.
-WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
-                             std::string title);
-
 /// The parts of a panel made by BuildMessagePanel.
 struct MessagePanel {
     /// Always active: carries the panel's component, which must stay awake while the panel hides.
     Platform::SceneObject& holder;
     /// Covers the screen, carries the automation id `id`; hidden at first. Show and hide this.
     Platform::SceneObject& root;
-    /// The "UI/panel" box the content is laid out in (y down from its top edge).
+    /// The box the content is laid out in (y down from its top edge).
     Platform::Transform& box;
 };
 
-/// A hidden message panel under `parent` (a screen canvas): a shade that takes every tap and a centred
-/// box of `size`, without a title.
-MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size);
+/// A hidden message panel under `parent` (a screen canvas): a window frame (screens/map/window_frame.h)
+/// of `size` titled `title` on a holder of its own.
+MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size,
+                               std::string title);
 
 /// A dark pill with an icon at its left and a counter with automation id `id`.
 struct CounterPill {
@@ -66,6 +49,10 @@ struct CounterPill {
 };
 CounterPill BuildCounterPill(Platform::Transform& parent, const std::string& id, const std::string& icon,
                              const Platform::RectLayout& place);
+
+/// A copy of `icon`'s picture on top of it that can fly off (the energy a control spends), hidden until
+/// it flies.
+TweenElement& BuildFlyingIcon(Platform::Image& icon);
 
 /// A wide push button with automation id `id` at `place`: `sprite` (one of the "UI/button_…" pills)
 /// with `caption` written across it.

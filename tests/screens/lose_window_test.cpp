@@ -1,3 +1,4 @@
+#include "framework/analytics/events_controller.h"
 #include "framework/view/displayer.h"
 #include "platform/core/main_thread_dispatcher.h"
 #include "platform/render/text.h"
@@ -158,7 +159,9 @@ TEST_F(LoseWindowTest, BuyingStepsChargesExactly900OnTheBackendOnceAndTheLevelGo
     Connect(1000);
     LoseOnSteps();
     EXPECT_EQ(TextOf(LoseWindow::REASON_ID), "Not enough steps");
+    EventsCapture events;
     ASSERT_TRUE(Tap(LoseWindow::BUY_ID));
+    EXPECT_EQ(events.Events(), (std::vector<SentEvent>{{"Additional_turns_button", "Level", "7"}}));
     EXPECT_TRUE(Visible(LoadingOverlay::ID)) << "the overlay covers the call";
     EXPECT_EQ(Limit(), 1) << "nothing granted before the backend confirms";
     ASSERT_TRUE(Until([&] { return !Visible(LoseWindow::ID); }));

@@ -26,14 +26,15 @@ TEST_F(WindowsTest, TheOutOfPanelShowsExactlyTheContentOfWhatRanOutAndStaysTheOn
         SCOPED_TRACE(c.text);
         (panel->*c.ran)();
         host->RunFrame();
-        EXPECT_EQ(TextOf(OutOfPanel::ID), std::string(c.text) + " OK") << "one content and the close control";
+        EXPECT_EQ(TextOf(OutOfPanel::ID), std::string("Oops! ") + c.text + " OK")
+            << "one content and the close control";
         ASSERT_TRUE(Tap(OutOfPanel::CLOSE_ID));
         EXPECT_FALSE(Visible(OutOfPanel::ID));
     }
     panel->undoObj = {}; // a content the scene does not have
     panel->SlimeEnded();
     host->RunFrame();
-    EXPECT_EQ(TextOf(OutOfPanel::ID), "No destroyer slimes left OK");
+    EXPECT_EQ(TextOf(OutOfPanel::ID), "Oops! No destroyer slimes left OK");
 
     Engine().CreateObject("Another").AddComponent<OutOfPanel>();
     host->RunFrame();

@@ -1,3 +1,4 @@
+#include "framework/analytics/events_controller.h"
 #include "framework/view/displayer.h"
 #include "gameplay/handlers/interstitial.h"
 #include "gameplay/outcome/level_reward.h"
@@ -42,6 +43,7 @@ struct WinWindowTest : WindowsTest {
 
 TEST_F(WinWindowTest, TheRewardSwingsInAfterAMomentAndTheStarsAppearASecondApart) {
     Play();
+    EventsCapture events;
     Framekit::View::Displayer::Instance().Display(std::make_shared<WinWindowData>(3, 120));
     ASSERT_TRUE(Visible(WinWindow::ID));
     struct Moment {
@@ -61,6 +63,7 @@ TEST_F(WinWindowTest, TheRewardSwingsInAfterAMomentAndTheStarsAppearASecondApart
         EXPECT_EQ(StarsShown(), moment.stars);
     }
     EXPECT_EQ(TextOf(WinWindow::REWARD_ID), "+120");
+    EXPECT_EQ(events.Events(), (std::vector<SentEvent>{{"Lvl_stars3", "Level", "7"}}));
 }
 
 TEST_F(WinWindowTest, NextMovesToTheNextLevelWithAnInterstitialOnEveryThirdAndLoadsTheMap) {
