@@ -24,6 +24,7 @@
 #include "screens/map/map_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
+#include "screens/windows/level_windows.h"
 
 #include <array>
 
@@ -291,6 +292,7 @@ void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::F
     SceneObject& blocker = Platform::Kit::Shade(screen, "InputBlocker").GameObject();
     blocker.SetActive(false);
     BuildHintsPanel(screen);
+    View::Windows::BuildLevelWindows(screen);
 
     auto& starController =
         engine.CreateObject("StarController").AddComponent<Logic::StarRating::MultiplierStarController>();
