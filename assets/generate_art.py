@@ -531,6 +531,30 @@ def splash():
           '<path d="M106 106 L130 130 M130 106 L106 130" stroke="#ffffff" stroke-width="8" stroke-linecap="round"/>')
 
 
+def windows():
+    # The loading overlay's spinner: a ring of dots fading round, turned by the overlay every frame.
+    dots = ""
+    for i in range(10):
+        a = 2 * math.pi * i / 10
+        x, y = 64 + 46 * math.cos(a), 64 + 46 * math.sin(a)
+        dots += (f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{6 + i * 0.7:.1f}" fill="#ffd33a" stroke="{OUTLINE}" '
+                 f'stroke-width="2.5" opacity="{0.25 + 0.075 * i:.2f}"/>\n')
+    write("UI/spinner", 128, 128, dots)
+    # The final lose panel's slime: a red slime with closed eyes, a sad mouth and a tear.
+    light, mid, dark = COLORS["red"]
+    defs = rad("g", light, mid, 0.4, 0.3, 0.75)
+    closed = "".join(f'<path d="M{cx - 8} 40 Q{cx} 34 {cx + 8} 40" fill="none" stroke="{OUTLINE}" '
+                     f'stroke-width="3" stroke-linecap="round"/>' for cx in (29, 51))
+    body = (f'<ellipse cx="40" cy="72" rx="32" ry="6" fill="#1d1030" opacity="0.25"/>\n'
+            f'<path d="{SLIME_BODY}" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3.5" stroke-linejoin="round"/>\n'
+            f'<path d="M12 60 C20 68 60 68 68 60 C66 68 56 70 40 70 C24 70 14 68 12 60 Z" fill="{dark}" opacity="0.45"/>\n'
+            f'<ellipse cx="27" cy="27" rx="7" ry="10" transform="rotate(30 27 27)" fill="#ffffff" opacity="0.75"/>\n'
+            + closed +
+            f'<path d="M31 58 Q40 50 49 58" fill="none" stroke="{OUTLINE}" stroke-width="3" stroke-linecap="round"/>\n'
+            f'<path d="M56 44 Q60 52 56 55 Q52 52 56 44 Z" fill="#9fd6ff" stroke="{OUTLINE}" stroke-width="1.5"/>')
+    write("Windows/slime_sad", 80, 80, body, defs)
+
+
 # The map's world pages. A page's level buttons stand on its path at the slots of MapScene::SlotCentre
 # (screens/map/map_scene.cpp): rows of four from the bottom up, each row walking back the way the last
 # came. Keep the two in step.
@@ -681,6 +705,7 @@ def main():
     ui()
     icons()
     splash()
+    windows()
     map_pages()
     map_widgets()
 

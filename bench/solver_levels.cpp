@@ -81,7 +81,7 @@ void BM_SolveShippedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveShippedLevels)->Unit(benchmark::kMillisecond);
 
-// The certification of every level, hazard sweep included, as `oozeway-levels certify` runs it (no target).
+// The certification of every level as `oozeway-levels certify` runs it (no target).
 void BM_CertifyShippedLevels(benchmark::State& state) {
     std::vector<S::LevelDesign> designs;
     for (int level = 1;; ++level) {
@@ -92,8 +92,7 @@ void BM_CertifyShippedLevels(benchmark::State& state) {
         }
         designs.push_back(std::move(design.Value()));
     }
-    S::AnalysisOptions options;
-    options.sweep = true;
+    const S::AnalysisOptions options;
     for (auto _ : state) {
         for (const S::LevelDesign& design : designs) {
             auto analysis = S::AnalyseLevel(design, options);

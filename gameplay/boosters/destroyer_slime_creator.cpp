@@ -5,6 +5,8 @@
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_object.h"
 
+#include <algorithm>
+
 namespace Oozeway::Logic {
 
 void DestroyerSlimeCreator::Init(GameField::IField* fieldValue, LevelController* controller) {
@@ -33,6 +35,7 @@ Platform::SceneObject* DestroyerSlimeCreator::CreateSlime(const Platform::Vector
         levelController->AddSlime(destroyer->GetComponent<Slimes::ISlime>());
     }
     isCreatorActive = false;
+    slimesCount = std::max(slimesCount - 1, 0);
     SlimeCreated();
     return destroyer;
 }

@@ -29,7 +29,8 @@ public:
     /// SlimeCreated.
     void Init(GameField::IField* field, LevelController* levelController);
 
-    /// Uses available, shown and set by the booster button; creating a destroyer does not change it.
+    /// Uses available, shown and set by the booster button; each destroyer created spends one (else the
+    /// one free use would put destroyers on the field without end).
     int SlimesCount() const { return slimesCount; }
     void SetSlimesCount(int value) { slimesCount = value; }
     /// Armed: the next tap on the area creates a destroyer.

@@ -5,6 +5,7 @@
 #include "platform/scene/scene_object.h"
 #include "progress/logic/player_profile.h"
 #include "screens/display/badge.h"
+#include "screens/handlers/out_of_panel.h"
 
 #include <fmt/format.h>
 
@@ -62,8 +63,13 @@ void DestroyerSlimeCtreatorViewer::OnClick() {
     }
     Sound::GameSounds::Play(Sound::GameSound::TapSound);
     Logic::DestroyerSlimeCreator* creator = destroyerSlimeCreator.Get();
-    if (!creator || creator->SlimesCount() <= 0) {
-        // The out-of-boosters panel (OutOfPanel.SlimeEnded) opens here once the level's handlers exist.
+    if (!creator) {
+        return;
+    }
+    if (creator->SlimesCount() <= 0) {
+        if (Logic::OutOfPanel* panel = Logic::OutOfPanel::Inastance()) {
+            panel->SlimeEnded();
+        }
         return;
     }
     if (Container::Contains<PlayerProfile>()) {

@@ -4,6 +4,8 @@
 #include "gameplay/sound/game_sounds.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
+#include "progress/data/data_holder_context.h"
+#include "progress/economics/economics_helper.h"
 #include "progress/logic/player_profile.h"
 #include "screens/display/pause_control.h"
 
@@ -41,6 +43,11 @@ void GameControllerViewer::Show(LevelController* controller) {
     }
     if (CurrencyViewer* coins = currencyViewer.Get()) {
         coins->ShowFirstCurrency();
+        // A level opened straight from the command line finds no balances: the counter follows the
+        // list once they arrive.
+        if (Profile() && !::Data::DataHelper::GlobalData()->VirtualCurrency()) {
+            Economics::EconomicsHelper::RefreshVirtualCurrency();
+        }
     }
     counted.clear();
     KeepWhileShown(controller->DoneStep.Connect(Delegate<void()>(this, &GameControllerViewer::OnStepDo)));
@@ -93,9 +100,16 @@ void GameControllerViewer::OnUndoButtonClicked() {
 void GameControllerViewer::OnPauseButtonClicked() {
     LevelController* controller = Target();
     // A finished level's clock must stay stopped: resuming it would run out the time of a won level.
-    if (controller && InPlay(*controller) && !controller->IsPaused()) {
-        PauseControl::OpenPauseWindow(*controller);
+    if (!controller || !InPlay(*controller) || controller->IsPaused()) {
+        return;
     }
+    controller->Pause(true);
+    // The window's record may outlive this level: its resume reaches whatever controller is shown then.
+    PauseControl::OpenPauseWindow([self = Platform::Ref<GameControllerViewer>(*this)] {
+        if (GameControllerViewer* viewer = self.Get(); viewer && viewer->Target()) {
+            viewer->Target()->Pause(false);
+        }
+    });
 }
 
 void GameControllerViewer::TapSound() {
@@ -107,7 +121,7 @@ void GameControllerViewer::Update() {
         return;
     }
     LevelController* controller = Target();
-    if (!controller || controller->IsPaused() || PauseControl::TakeWasPaused()) {
+    if (!controller || PauseControl::IsPaused() || PauseControl::TakeWasPaused()) {
         return;
     }
     Platform::SceneObject* blocker = inputBlocker.Get();

@@ -23,6 +23,7 @@
 #include "screens/map/map_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
+#include "screens/windows/level_windows.h"
 
 #include <array>
 
@@ -138,6 +139,7 @@ void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::F
     display.controller.inputBlocker = Ref<SceneObject>(blocker);
     LevelDisplay::BuildHintsPanel(screen, display.controller);
     LevelDisplay::BuildNotEnoughBoostersWindow(screen, display);
+    View::Windows::BuildLevelWindows(screen);
     LevelDisplay::BuildSound(engine);
 
     auto& starController =

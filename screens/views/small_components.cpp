@@ -1,10 +1,9 @@
 #include "screens/views/small_components.h"
 
 #include "framework/loaders/scenes_loader.h"
-#include "framework/services/container.h"
+#include "gameplay/handlers/energy.h"
 #include "gameplay/sound/game_sounds.h"
 #include "platform/scene/scene_object.h"
-#include "progress/logic/player_profile.h"
 
 namespace Oozeway::View {
 
@@ -39,13 +38,7 @@ void EasyButtonClicker::StartMethod() {
         return;
     }
     Sound::GameSounds::Play(Sound::GameSound::TapSound);
-    using Framekit::Services::Container;
-    if (Container::Contains<Logic::PlayerProfile>()) {
-        auto profile = Container::Get<Logic::PlayerProfile>();
-        if (profile->EnergyAmount() > 0) {
-            profile->SetEnergyAmount(profile->EnergyAmount() - 1);
-        }
-    }
+    Logic::Energy::SpendOne();
     Services::ScenesLoader::LoadScene("Map", true);
 }
 

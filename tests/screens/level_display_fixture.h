@@ -71,9 +71,10 @@ struct LevelDisplayTest : ::testing::Test {
         host->TouchUp(0, at);
         host->RunFrame();
     }
+    /// The back key, down in one frame and up in the next.
     void Back() {
         host->PressBack();
-        host->RunFrame();
+        host->RunFrames(2);
     }
     void StepRight() { session->Swipe({0, 4}, {1, 0}); }
     int Steps() const { return session->Controller().GetStepCounter().Steps(); }

@@ -1,3 +1,4 @@
+#include "gameplay/boosters/destroyer_slime_creator.h"
 #include "gameplay/elements/exit.h"
 #include "platform/core/date_time.h"
 #include "progress/economics/economics_helper.h"
@@ -71,14 +72,25 @@ TEST_F(LevelDisplayTest, TheBackKeyUndoesOnEveryLevelWithoutAnUndoMoveAndNotWhil
     StepRight();
     Tap("Pause");
     EXPECT_TRUE(session->Controller().IsPaused());
+    EXPECT_NE(Visible("PauseWindow"), nullptr);
     Back();
-    EXPECT_EQ(Steps(), 1) << "paused: the back key belongs to the pause window";
+    EXPECT_EQ(Visible("PauseWindow"), nullptr) << "the back key resumes the pause window";
+    EXPECT_FALSE(session->Controller().IsPaused());
+    EXPECT_EQ(Steps(), 1) << "and undoes nothing";
+    Tap("Pause");
+    Tap("PauseWindow/Resume");
+    Back();
+    EXPECT_EQ(Steps(), 1) << "the first back key after a pause does nothing";
+    Back();
+    EXPECT_EQ(Steps(), 0) << "the next one undoes again";
 
     Open(1, 1); // the first step reaches the step limit
     StepRight();
     ASSERT_TRUE(session->Controller().IsLost());
     Back();
     EXPECT_EQ(Steps(), 1) << "a lost level keeps its steps";
+    ASSERT_TRUE(Platform::WidgetFinder(host->GetEngine()).Describe(*Visible("Pause")).interactable)
+        << "before the lose window covers it";
     Tap("Pause");
     EXPECT_FALSE(session->Controller().IsPaused()) << "a level that is over does not pause";
 }
@@ -149,4 +161,26 @@ TEST_F(LevelDisplayTest, TheEnergyWithItsCountdownAndTheCoinsAreThePlayers) {
     Economics::EconomicsHelper::ReplaceVirtualCurrency({{"SC", 1250}});
     host->RunFrame();
     EXPECT_EQ(TextOf("CoinCounter"), "1250") << "the balance the backend last reported";
+}
+
+TEST_F(LevelDisplayTest, TheDestroyerControlOffersTheFreeUseOnceThenTellsItHasRunOut) {
+    Open(4);
+    EXPECT_EQ(TextOf("Destroyer"), "1") << "a new player's free destroyer";
+    Tap("Destroyer");
+    auto* creator = host->GetEngine().FindObjectOfType<OL::DestroyerSlimeCreator>();
+    ASSERT_TRUE(creator->IsCreatorActive());
+    EXPECT_TRUE(profile->FreeDestroyerSlimeUsed());
+    Tap("Destroyer");
+    EXPECT_FALSE(creator->IsCreatorActive()) << "a second press disarms it";
+    Tap("Destroyer");
+    Platform::Vector2 cell = Oozeway::Play::LevelScene::CellCentre(5, 2);
+    host->TouchDown(0, cell);
+    host->RunFrame();
+    host->TouchUp(0, cell);
+    host->RunFrames(2);
+    EXPECT_EQ(TextOf("Destroyer"), "0") << "the destroyer on the field spent the use";
+    EXPECT_EQ(Visible("OutOfPanel"), nullptr);
+    Tap("Destroyer");
+    EXPECT_NE(Visible("OutOfPanel"), nullptr);
+    EXPECT_FALSE(creator->IsCreatorActive());
 }

@@ -50,6 +50,7 @@ TEST(LevelFile, NamesTheFaultInABrokenFile) {
         {"[]", "one JSON object"},
         {R"({"Time": 0, "FieldItems": []})", "missing \"Steps\""},
         {R"({"Steps": 1.5, "Time": 0, "FieldItems": []})", "whole number"},
+        {R"({"Steps": 3e9, "Time": 0, "FieldItems": []})", "whole number"},
         {R"({"Steps": 0, "Time": "x", "FieldItems": []})", "\"Time\" must be a number"},
         {R"({"Steps": 0, "Time": 0, "FieldItems": {}})", "must be an array"},
         {R"({"Steps": 0, "Time": 0, "FieldItems": [{"PrefabPath": "FieldElements/Star"}]})",
@@ -90,6 +91,10 @@ TEST(LevelFile, NamesTheFaultInABrokenFile) {
         {R"({"Steps": 0, "Time": 0, "FieldItems": [{"PrefabPath": "FieldElements/Star", "RectTransformData":
             {"AnchoredPosition": {"x": 40, "y": 40}, "LocalScale": {"x": 20}}}]})",
          "beyond the 10 an item may be scaled by"},
+        {R"({"Steps": 0, "Time": 0, "FieldItems": [{"PrefabPath": "FieldElements/Star", "RectTransformData":
+            {"AnchoredPosition": {"x": 40, "y": 40}}}], "Hints": [{"colorPosition": [{"slimeColor": "Red",
+            "position": {"x": 0, "y": 0}, "obstaclesToHide": [0.5]}]}]})",
+         "no item index"},
     };
     for (const auto& c : cases) {
         auto design = ReadLevelFile(c.text);
@@ -108,6 +113,20 @@ TEST(LevelFile, AcceptsEditorRoundingAndIgnoresKeysItDoesNotUse) {
     EXPECT_EQ(design.Value().items[0].cell, (Oozeway::Helpers::IntVector2{2, 8}));
     EXPECT_EQ(design.Value().items[0].color, SlimeColor::Yellow);
     EXPECT_EQ(design.Value().steps, 3);
+}
+
+TEST(LevelFile, ReadsWholeNumbersWrittenWithAZeroFraction) {
+    // Writers in other languages store every number as a floating one.
+    auto design =
+        ReadLevelFile(R"({"Steps": 2.0, "Time": 0, "FieldItems": [{"PrefabPath": "FieldElements/Star",
+        "RectTransformData": {"AnchoredPosition": {"x": 40, "y": 40}}}], "Hints": [{"text": "",
+        "colorPosition": [{"slimeColor": "Red", "position": {"x": 3.0, "y": 4e0}, "obstaclesToHide": [0.0]}]}]})");
+    ASSERT_TRUE(design) << design.ErrorMessage();
+    EXPECT_EQ(design.Value().steps, 2);
+    ASSERT_EQ(design.Value().hints.size(), 1u);
+    ASSERT_EQ(design.Value().hints[0].colorPosition.size(), 1u);
+    EXPECT_EQ(design.Value().hints[0].colorPosition[0].position, (Oozeway::Helpers::IntVector2{3, 4}));
+    EXPECT_EQ(design.Value().hints[0].colorPosition[0].obstaclesToHide, std::vector<std::int32_t>{0});
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 // Plays the shipped levels' certified solutions through the game's headless play command (real physics,
 // real swipes) and checks that the game agrees with the solver.
+#include "tests/solver/game_play.h"
 #include "tests/testing/source_tree.h"
 #include "tests/testing/temp_dir.h"
 
-#include <array>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -22,10 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path LEVELS = Oozeway::Testing::SourcePath("content/levels");
 
-fs::path GameExecutable() {
-    const char* build = std::getenv("OOZEWAY_BUILD_DIR");
-    return build ? fs::path(build) / "bin" / "oozeway" : fs::path();
-}
+using Oozeway::Testing::GameExecutable;
 
 struct Replay {
     int level = 0;
@@ -36,35 +31,15 @@ struct Replay {
 
 // Runs the game once per level on a few threads; each run keeps its profile in its own folder.
 void PlayAll(std::vector<Replay>& replays) {
-    const fs::path game = GameExecutable();
     const Oozeway::Testing::TempDir data;
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t i = next++; i < replays.size(); i = next++) {
             Replay& replay = replays[i];
-            // The swipes are digits, commas, colons, letters and blanks, so double quotes keep them whole.
-            const std::string command = fmt::format(
-                "\"{}\" --headless --data-dir \"{}/{}\" --level-file \"{}/Level{}.json\" --play \"{}\" "
-                "--report 2>&1",
-                game.string(), data.Path().string(), replay.level, LEVELS.string(), replay.level,
-                replay.swipes);
-            FILE* pipe = popen(command.c_str(), "r");
-            if (!pipe) {
-                continue;
-            }
-            std::array<char, 4096> buffer{};
-            while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-                replay.output += buffer.data();
-            }
-            pclose(pipe);
-            // The report is the last line that is a JSON object; log lines may come before it.
-            std::size_t line = replay.output.rfind("\n{");
-            line = line == std::string::npos ? (replay.output.starts_with("{") ? 0 : std::string::npos)
-                                             : line + 1;
-            if (line != std::string::npos) {
-                const std::size_t end = replay.output.find('\n', line);
-                replay.report = nlohmann::json::parse(replay.output.substr(line, end - line), nullptr, false);
-            }
+            auto play = Oozeway::Testing::PlayInGame(LEVELS / fmt::format("Level{}.json", replay.level),
+                                                     replay.swipes, data / std::to_string(replay.level));
+            replay.report = std::move(play.report);
+            replay.output = std::move(play.output);
         }
     };
     std::vector<std::thread> threads;

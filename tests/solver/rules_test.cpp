@@ -127,13 +127,6 @@ TEST(SlideRules, ATeleportWithoutPartnerIsSlidOver) {
     EXPECT_EQ(outcome.teleportPasses, 0);
 }
 
-TEST(SlideRules, ThreeTeleportsOfOneColourPairTheThirdWithTheFirst) {
-    // A (2,0) -> B (5,0); B -> A; C (6,0) -> A. Entering A leads to B, then C, then A again: for ever.
-    const Board board = PictureBoard({"R.......", "r.P..PP."});
-    EXPECT_EQ(board.Teleports()[2].partnerCell, At(2, 0));
-    EXPECT_EQ(board.Apply(board.InitialState(), 0, Direction::Right).end, MoveEnd::Endless);
-}
-
 TEST(SlideRules, ASlimeThatStopsOnATeleportIsSentBackThroughIt) {
     // Down through A (2, 0) to B (5, 5), where the wall below stops it on the teleport. The controller
     // reverses it; re-entering B sends it to A, and from there it slides up to the top border.
@@ -176,27 +169,6 @@ TEST(SlideRules, BeingSentBackFromATeleportBumpsTheWallInFrontOnceMore) {
     const MoveOutcome again = board.Apply(outcome.after, 0, Direction::Down);
     EXPECT_EQ(again.brokenWall, 0) << "the next pass breaks it with its first bump";
     EXPECT_EQ(again.after.slimeCell[0], At(2, 8));
-}
-
-TEST(SlideRules, SlimesThatCannotComeToRestOffTeleportsAreRefused) {
-    // Sent back from B, the slime goes through A into the orange pair and rests on D at the border; sent
-    // back from D it goes through C into A and rests on B again: back and forth for ever.
-    const Board pingPong = PictureBoard({
-        "........",
-        ".......N",
-        "........",
-        "....#P..",
-        "........",
-        "........",
-        "........",
-        "R.......",
-        "..PrN...",
-    });
-    EXPECT_EQ(pingPong.Apply(pingPong.InitialState(), 0, Direction::Left).end, MoveEnd::Endless);
-    // Two lone teleports: sent back from the cyan one, the slime stops on the pink one within a second, so
-    // the controller keeps bouncing it where it is.
-    const Board bounce = PictureBoard({"R.......", "#K.rC#.."});
-    EXPECT_EQ(bounce.Apply(bounce.InitialState(), 0, Direction::Right).end, MoveEnd::Unsettled);
 }
 
 TEST(SlideRules, EveryBumpLeavesTheSlimeInFrontOfADestroyableWallAndOnlyMovingCountsAStep) {

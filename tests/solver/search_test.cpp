@@ -125,14 +125,6 @@ TEST(Search, StarsCanNeedMoreSwipesThanTheWin) {
     EXPECT_EQ(Solve(unreachable, 1), "unsolved");
 }
 
-TEST(Search, NeverPlaysASwipeThatSlidesForEver) {
-    const Board board = PictureBoard({"R.......", "r.P..PP."});
-    const SearchResult result = Search(board, {});
-    ASSERT_TRUE(result.solved);
-    EXPECT_GT(result.endlessSwipes, 0);
-    EXPECT_EQ(FormatSwipes(board, result.solution), "0,0:U");
-}
-
 TEST(Swipes, ParseBackWhatFormatWrites) {
     const Board board = PictureBoard({
         "R.......",

@@ -96,7 +96,6 @@ int RunCertify(std::span<const std::string> args, Streams streams) {
 
     S::AnalysisOptions analysisOptions;
     analysisOptions.search.countCap = static_cast<std::uint64_t>(cap.Value());
-    analysisOptions.sweep = true;
     std::vector<nlohmann::ordered_json> entries;
     std::int32_t failed = 0;
     for (std::int32_t expected = 1; expected <= files.rbegin()->first; ++expected) {
@@ -125,10 +124,9 @@ int RunCertify(std::span<const std::string> args, Streams streams) {
             ++failed;
             continue;
         }
-        streams.out << fmt::format("{}: ok: {} moves, three stars in {}, {}{} optimal solutions{}\n", name,
+        streams.out << fmt::format("{}: ok: {} moves, three stars in {}, {}{} optimal solutions\n", name,
                                    a.optimal.moves, a.threeStars.moves, a.optimal.solutionsCapped ? ">=" : "",
-                                   a.optimal.solutions,
-                                   a.sweepIncomplete ? " (hazard sweep incomplete)" : "");
+                                   a.optimal.solutions);
         entries.push_back(S::CertificateEntry(expected, name, a));
     }
     if (failed > 0) {

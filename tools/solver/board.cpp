@@ -1,7 +1,6 @@
 #include "tools/solver/board.h"
 
 #include <bit>
-#include <bitset>
 #include <fmt/format.h>
 
 namespace Oozeway::Tools::Solver {
@@ -208,10 +207,8 @@ std::int32_t Board::SlimeAt(const State& state, std::int32_t cell, std::int32_t 
     return -1;
 }
 
-Board::Leg Board::Slide(State& state, std::int32_t slime, std::int32_t from, IntVector2 step,
+Board::Leg Board::Slide(State& state, std::int32_t slime, std::int32_t from, IntVector2 step, bool mayPass,
                         MoveOutcome& outcome, std::vector<std::int32_t>* passed) const {
-    std::bitset<CELL_COUNT> visited;
-    visited.set(static_cast<std::size_t>(from));
     std::int32_t current = from;
     const SlimeColor color = slimes[slime].color;
     for (;;) {
@@ -270,19 +267,16 @@ Board::Leg Board::Slide(State& state, std::int32_t slime, std::int32_t from, Int
         if (passed) {
             passed->push_back(next);
         }
-        if (cells[next] == Cell::Teleport && teleports[index].partnerCell >= 0) {
-            // The partner ignores the slime it receives, so the slide goes on from there in the same
-            // direction.
+        // A move passes one teleport: the partner ignores the slime it receives, and every teleport after
+        // that is slid over as one without a partner is, so a slide always ends.
+        if (cells[next] == Cell::Teleport && teleports[index].partnerCell >= 0 && mayPass) {
+            mayPass = false;
             current = teleports[index].partnerCell;
             ++outcome.teleportPasses;
             if (passed) {
                 passed->push_back(current);
             }
         }
-        if (visited.test(static_cast<std::size_t>(current))) {
-            return {MoveEnd::Endless, current};
-        }
-        visited.set(static_cast<std::size_t>(current));
     }
 }
 
@@ -291,39 +285,26 @@ MoveOutcome Board::Apply(const State& state, std::int32_t slime, Direction direc
     MoveOutcome outcome;
     outcome.after = state;
     const std::int32_t start = state.slimeCell[slime];
-    Leg leg = Slide(outcome.after, slime, start, Offset(direction), outcome, passed);
+    const auto comesToRestOnATeleport = [&](const Leg& leg) {
+        return leg.end != MoveEnd::Died && leg.end != MoveEnd::Ate && cells[leg.last] == Cell::Teleport;
+    };
+    Leg leg = Slide(outcome.after, slime, start, Offset(direction), true, outcome, passed);
     std::int32_t legStart = start;
-    bool legPassed = outcome.teleportPasses > 0;
-    std::bitset<CELL_COUNT * 4> reversedAt;
-    for (std::int32_t reversals = 0; leg.end != MoveEnd::Died && leg.end != MoveEnd::Endless &&
-                                     leg.end != MoveEnd::Ate && cells[leg.last] == Cell::Teleport;
-         ++reversals) {
-        // A teleport's cell is busy, so the controller sends the slime back. A reversal less than a second
-        // after the one before keeps the direction instead, and the slime bounces in place; only a teleport
-        // pass (three seconds) between them lets the second one turn the slime round again.
-        if (reversals > 0 && !legPassed) {
-            outcome.end = MoveEnd::Unsettled;
-            return outcome;
-        }
-        direction = Opposite(direction);
-        const auto key = static_cast<std::size_t>(leg.last * 4 + static_cast<std::int32_t>(direction));
-        if (reversedAt.test(key)) {
-            outcome.end = MoveEnd::Endless;
-            return outcome;
-        }
-        reversedAt.set(key);
+    if (comesToRestOnATeleport(leg)) {
+        // A teleport's cell is busy, so the controller sends the slime back, and the reversal slides all the
+        // way: what the slime touched when it turned round cannot stop it again, and moving away it never
+        // meets that again unless a teleport turns it towards it, when the probe ahead stops it in front.
         outcome.reversed = true;
         legStart = leg.last;
         // Reversing switches the slime's collider off and on, so everything it touches sees it enter afresh:
         // a destroyable wall it has just bumped counts another bump, and the teleport it stands on sends it
-        // on from the partner.
+        // on from the partner (the reversed move's one pass).
         if (leg.end == MoveEnd::BreakableWall && outcome.after.lives[leg.wall] >= 0) {
             if (--outcome.after.lives[leg.wall] < 0) {
                 outcome.brokenWall = leg.wall;
             }
         }
         std::int32_t from = leg.last;
-        const std::int32_t passes = outcome.teleportPasses;
         const std::int32_t partner = teleports[element[from]].partnerCell;
         if (partner >= 0) {
             from = partner;
@@ -332,11 +313,18 @@ MoveOutcome Board::Apply(const State& state, std::int32_t slime, Direction direc
                 passed->push_back(from);
             }
         }
-        leg = Slide(outcome.after, slime, from, Offset(direction), outcome, passed);
-        legPassed = outcome.teleportPasses > passes;
+        leg = Slide(outcome.after, slime, from, Offset(Opposite(direction)), partner < 0, outcome, passed);
+        if (comesToRestOnATeleport(leg)) {
+            // A swipe is sent back once: a second stop on a busy cell puts the slime back where the swipe
+            // began, the one cell on its way known to be free.
+            leg = {MoveEnd::Returned, start};
+            if (passed) {
+                passed->push_back(start);
+            }
+        }
     }
     outcome.end = leg.end;
-    if (leg.end == MoveEnd::Died || leg.end == MoveEnd::Endless) {
+    if (leg.end == MoveEnd::Died) {
         return outcome;
     }
     outcome.after.slimeCell[slime] = static_cast<std::uint8_t>(leg.last);

@@ -63,11 +63,9 @@ enum class MoveEnd : std::uint8_t {
     Slime,
     Ate,
     Died,
-    /// Teleports send the slime round the same cells for ever, or back and forth between two rests on them.
-    Endless,
-    /// The slime came to rest on a teleport again within a second of being sent back from one, so the game
-    /// would keep bouncing it in place.
-    Unsettled,
+    /// Sent back from a teleport, the slime came to rest on one again: a swipe is sent back only once, so the
+    /// game puts the slime back on the cell the swipe began in.
+    Returned,
 };
 
 /// What one swipe does to a state.
@@ -89,10 +87,7 @@ struct MoveOutcome {
     bool reversed = false;
 
     /// The swipe can be played without losing and leaves the level in another state.
-    bool Playable(const State& before) const {
-        return end != MoveEnd::Died && end != MoveEnd::Endless && end != MoveEnd::Unsettled &&
-               !(after == before);
-    }
+    bool Playable(const State& before) const { return end != MoveEnd::Died && !(after == before); }
 };
 
 /// The static part of a designed level, compiled for fast simulation, with the rules of one swipe.
@@ -180,7 +175,8 @@ private:
         /// The destroyable wall the slide ended against, or −1.
         std::int32_t wall = -1;
     };
-    Leg Slide(State& state, std::int32_t slime, std::int32_t from, Helpers::IntVector2 step,
+    /// One move of the slime from `from`; `mayPass`: it has not made this move's teleport pass yet.
+    Leg Slide(State& state, std::int32_t slime, std::int32_t from, Helpers::IntVector2 step, bool mayPass,
               MoveOutcome& outcome, std::vector<std::int32_t>* passed) const;
     std::int32_t SlimeAt(const State& state, std::int32_t cell, std::int32_t except) const;
 
@@ -206,5 +202,5 @@ constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::Direction> = Platform
                                                                                         "Right");
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::MoveEnd> = Platform::Names(
-    "Border", "Wall", "BreakableWall", "OtherExit", "Slime", "Ate", "Died", "Endless", "Unsettled");
+constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::MoveEnd> =
+    Platform::Names("Border", "Wall", "BreakableWall", "OtherExit", "Slime", "Ate", "Died", "Returned");

@@ -67,7 +67,7 @@ Platform::Result<LevelAnalysis> AnalyseLevel(const LevelDesign& design, const An
     if (!board) {
         return Platform::Error{board.ErrorMessage()};
     }
-    LevelAnalysis analysis{board.Value(), {}, {}, 0, {}, {}, 0, 0, false};
+    LevelAnalysis analysis{board.Value(), {}, {}, 0, {}, {}};
     const Board& b = analysis.board;
     analysis.optimal = Search(b, options.search);
     if (analysis.optimal.gaveUp) {
@@ -98,23 +98,6 @@ Platform::Result<LevelAnalysis> AnalyseLevel(const LevelDesign& design, const An
                     b.TimeLimit(), analysis.threeStarSeconds, THINKING_SECONDS_PER_MOVE));
             }
         }
-    }
-    analysis.endlessSwipes = analysis.optimal.endlessSwipes + analysis.threeStars.endlessSwipes;
-    analysis.unsettledSwipes = analysis.optimal.unsettledSwipes + analysis.threeStars.unsettledSwipes;
-    // Only teleports can keep a slide from ending, so a level without them needs no sweep.
-    if (options.sweep && !b.Teleports().empty()) {
-        SearchOptions sweep = options.search;
-        sweep.exhaustive = true;
-        const SearchResult all = Search(b, sweep);
-        analysis.endlessSwipes = all.endlessSwipes;
-        analysis.unsettledSwipes = all.unsettledSwipes;
-        analysis.sweepIncomplete = all.gaveUp;
-    }
-    if (analysis.endlessSwipes > 0) {
-        analysis.problems.emplace_back("a swipe sends a slime round teleports for ever");
-    }
-    if (analysis.unsettledSwipes > 0) {
-        analysis.problems.emplace_back("a swipe leaves a slime bouncing on teleports");
     }
     if (design.hints.empty()) {
         analysis.problems.emplace_back("the level has no hints");

@@ -29,25 +29,17 @@ struct LevelAnalysis {
     std::vector<std::string> elements;
     /// Why the level must not ship; empty when it is sound.
     std::vector<std::string> problems;
-    /// A full sweep of the reachable states (when asked for) found swipes that never settle.
-    std::int32_t endlessSwipes = 0;
-    std::int32_t unsettledSwipes = 0;
-    /// The sweep ran out of its state budget, so hazards beyond it are unknown.
-    bool sweepIncomplete = false;
 };
 
 /// How thoroughly a level is analysed.
 struct AnalysisOptions {
     SearchOptions search;
-    /// Also visit every reachable state of a level with teleports to look for swipes that slide for ever or
-    /// never settle (without teleports every slide ends).
-    bool sweep = false;
 };
 
 /// Solves a level for certification. Fails only when the design cannot be compiled (Board::Build); an
 /// unsolvable level is a problem in the result. Problems: no win within the step limit, fewer than three
 /// stars, three stars out of reach within the step limit or, with a time limit, not playable within it
-/// (FitsTimeLimit), a search that gave up, swipes that never settle, no hints, and hints that show a slime
+/// (FitsTimeLimit), a search that gave up, no hints, and hints that show a slime
 /// the level does not have.
 Platform::Result<LevelAnalysis> AnalyseLevel(const LevelDesign& design, const AnalysisOptions& options);
 

@@ -1,6 +1,7 @@
 #include "tools/solver/level_design.h"
 
 #include "gameplay/level_data/level_file_limits.h"
+#include "platform/core/json_whole_number.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -47,18 +48,9 @@ Platform::Result<std::int32_t> Integer(const json& object, std::string_view key,
     if (!member) {
         return Platform::Error{member.ErrorMessage()};
     }
-    const json& value = *member.Value();
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= INT32_MIN && number <= INT32_MAX) {
-            return static_cast<std::int32_t>(number);
-        }
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (number == std::floor(number) && std::abs(number) < 2e9) {
-            return static_cast<std::int32_t>(number);
-        }
+    std::int32_t number = 0;
+    if (Platform::ReadWholeNumber(*member.Value(), number) == Platform::WholeNumberRead::Read) {
+        return number;
     }
     return Platform::Error{fmt::format("{}: \"{}\" must be a whole number", where, key)};
 }
@@ -154,13 +146,14 @@ Platform::Result<Hint> ReadHint(const json& entry, std::size_t index, std::size_
                 return Platform::Error{where + ": \"obstaclesToHide\" must be an array"};
             }
             for (const json& index : *hide) {
-                if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
-                    index.get<std::int64_t>() >= static_cast<std::int64_t>(itemCount)) {
+                std::int32_t number = 0;
+                if (Platform::ReadWholeNumber(index, number) != Platform::WholeNumberRead::Read ||
+                    number < 0 || static_cast<std::size_t>(number) >= itemCount) {
                     return Platform::Error{
                         fmt::format("{}: \"obstaclesToHide\" holds {}, which is no item index", where,
                                     LevelFileLimits::Excerpt(index))};
                 }
-                position.obstaclesToHide.push_back(index.get<std::int32_t>());
+                position.obstaclesToHide.push_back(number);
             }
         }
         hint.colorPosition.push_back(std::move(position));

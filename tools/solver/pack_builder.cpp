@@ -677,10 +677,9 @@ std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32
     }
     design.hints = MakeHints(settled->board, settled->result.solution);
     AnalysisOptions options;
-    options.sweep = true;
     options.search.maxStates = 4 * MAX_CANDIDATE_STATES;
     auto certified = AnalyseLevel(design, options);
-    if (!certified || !certified.Value().problems.empty() || certified.Value().sweepIncomplete) {
+    if (!certified || !certified.Value().problems.empty()) {
         return Reject(reason, "not certified");
     }
     const LevelAnalysis& a = certified.Value();

@@ -131,7 +131,7 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
     std::int32_t goalDepth = -1;
     const auto slimeCount = static_cast<std::int32_t>(board.Slimes().size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!options.exhaustive && goalDepth >= 0 && nodes[i].depth >= goalDepth) {
+        if (goalDepth >= 0 && nodes[i].depth >= goalDepth) {
             break;
         }
         if (nodes.size() >= options.maxStates) {
@@ -148,14 +148,6 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
             }
             for (Direction direction : DIRECTIONS) {
                 const MoveOutcome outcome = board.Apply(state, slime, direction);
-                if (outcome.end == MoveEnd::Endless) {
-                    ++result.endlessSwipes;
-                    continue;
-                }
-                if (outcome.end == MoveEnd::Unsettled) {
-                    ++result.unsettledSwipes;
-                    continue;
-                }
                 if (!outcome.Playable(state)) {
                     continue;
                 }

@@ -28,16 +28,12 @@ struct SearchOptions {
     std::uint64_t countCap = 1000;
     /// The search gives up after storing this many states.
     std::size_t maxStates = 4'000'000;
-    /// Go on past the optimal depth until every reachable state is visited (to find every swipe that never
-    /// settles); the solution and its count stay those of the optimal depth.
-    bool exhaustive = false;
 };
 
 /// The outcome of one breadth-first search.
 struct SearchResult {
     bool solved = false;
-    /// The state budget ran out before the search was complete (the solution count, and for an
-    /// exhaustive search the sweep, may be partial).
+    /// The state budget ran out before the search was complete (the solution count may be partial).
     bool gaveUp = false;
     /// Swipes of the optimal solution (a bump against an adjacent destroyable wall is a swipe but no step).
     std::int32_t moves = 0;
@@ -49,15 +45,11 @@ struct SearchResult {
     bool solutionsCapped = false;
     /// States stored.
     std::size_t states = 0;
-    /// Swipes from explored states that would slide for ever through teleports, or come to rest on
-    /// teleports twice in a row; the game cannot settle them, so the search never plays them.
-    std::int32_t endlessSwipes = 0;
-    std::int32_t unsettledSwipes = 0;
 };
 
 /// Breadth-first search over the full state (slime cells, eaten sweets, wall lives, collected stars when
 /// stars are needed, steps taken when the level has a step limit) for the fewest swipes that win within the
-/// board's step limit. Swipes that change nothing, kill a slime, or cannot settle are not played; a move that
+/// board's step limit. Swipes that change nothing or kill a slime are not played; a move that
 /// reaches the step limit without winning loses. Deterministic: slimes in board order, directions in
 /// DIRECTIONS order. Runs on the calling thread; the board is only read.
 SearchResult Search(const Board& board, const SearchOptions& options);

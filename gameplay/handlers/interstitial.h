@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace Oozeway::Logic {
+
+/// Where the level's end asks for an interstitial advertisement: the win window's Next on every third
+/// level. The advertising service, once there, registers itself with Set; until then (and in tests
+/// without one) Show does nothing. Main thread only.
+class Interstitial {
+public:
+    /// Whether the level `levelIndex` ends with an interstitial (a multiple of 3).
+    static bool IsDue(int levelIndex) { return levelIndex % 3 == 0; }
+    /// Replaces the shower; an empty function removes it.
+    static void Set(std::function<void()> shower);
+    /// Asks the registered shower for an interstitial; nothing without one.
+    static void Show();
+};
+
+} // namespace Oozeway::Logic
