@@ -41,11 +41,12 @@ void GameControllerViewer::Show(LevelController* controller) {
             label->SetText(fmt::format("lvl {0}", profile->CurrentLevelIndex()));
         }
     }
-    if (CurrencyViewer* coins = currencyViewer.Get()) {
+    // The coins are a player's: a level file played without one shows none.
+    if (CurrencyViewer* coins = currencyViewer.Get(); coins && Profile()) {
         coins->ShowFirstCurrency();
         // A level opened straight from the command line finds no balances: the counter follows the
         // list once they arrive.
-        if (Profile() && !::Data::DataHelper::GlobalData()->VirtualCurrency()) {
+        if (!::Data::DataHelper::GlobalData()->VirtualCurrency()) {
             Economics::EconomicsHelper::RefreshVirtualCurrency();
         }
     }

@@ -184,3 +184,13 @@ TEST_F(LevelDisplayTest, TheDestroyerControlOffersTheFreeUseOnceThenTellsItHasRu
     EXPECT_NE(Visible("OutOfPanel"), nullptr);
     EXPECT_FALSE(creator->IsCreatorActive());
 }
+
+TEST_F(LevelDisplayTest, ALevelFilePlayedWithoutAPlayerShowsNoEnergyOrCoins) {
+    host = std::make_unique<Platform::HeadlessHost>();
+    auto data = ::Logic::LevelGeneration::LevelPicture::Parse(Oozeway::Testing::TWO_COLOURS);
+    session = std::make_unique<Oozeway::Play::PlaySession>(*host, data.Value(),
+                                                           &Oozeway::Screens::LevelTemplateScene::Open);
+    EXPECT_EQ(TextOf("LevelLabel"), "Level");
+    EXPECT_EQ(Visible("Energy"), nullptr);
+    EXPECT_EQ(Visible("Coins"), nullptr);
+}
