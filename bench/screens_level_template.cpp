@@ -12,6 +12,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/persistent_data.h"
+#include "progress/economics/economics_helper.h"
 #include "progress/logic/player_profile.h"
 #include "screens/level_template/level_template_scene.h"
 
@@ -86,6 +87,7 @@ void BM_LevelTemplateFullDisplayDrawn(benchmark::State& state) {
     auto profile = std::make_shared<Oozeway::Logic::PlayerProfile>();
     profile->SetCurrentLevelIndex(Oozeway::Logic::LevelController::UNDO_UNLOCK_LEVEL);
     Framekit::Services::Container::AddOrReplace(profile);
+    Economics::EconomicsHelper::ReplaceVirtualCurrency({{"SC", 1250}});
     auto level = Logic::LevelGeneration::LevelPicture::Parse(
         "#......#\n.g..*...\n........\n...2....\nR..*...#\n........\n..#.....\n........\nG.....r.", 20, 600);
     {
