@@ -1,5 +1,6 @@
 #include "screens/display/undo_button_viewer.h"
 
+#include "framework/analytics/events_controller.h"
 #include "framework/services/container.h"
 #include "gameplay/level/level_controller.h"
 #include "platform/scene/scene_object.h"
@@ -75,9 +76,11 @@ void UndoButtonViewer::OnButtonClicked() {
                     }
                 }));
         }
-        // The analytics event "Backturn_buy_attempt" (Level) joins here with the analytics layer.
+        EventsController::SendEvent("Backturn_buy_attempt", "Level",
+                                    fmt::format("{0}", profile->CurrentLevelIndex()));
     } else {
-        // The analytics event "Button_backturn" (Level) joins here with the analytics layer.
+        EventsController::SendEvent("Button_backturn", "Level",
+                                    fmt::format("{0}", profile->CurrentLevelIndex()));
         profile->SetUndoAmount(profile->UndoAmount() - 1);
         if (viewer) {
             viewer->OnUndoButtonClicked();

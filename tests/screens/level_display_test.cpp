@@ -1,3 +1,4 @@
+#include "framework/analytics/events_controller.h"
 #include "gameplay/boosters/destroyer_slime_creator.h"
 #include "gameplay/elements/exit.h"
 #include "platform/core/date_time.h"
@@ -21,7 +22,9 @@ TEST_F(LevelDisplayTest, TheUndoControlAppearsFromLevelFourWhileThereIsAStepToUn
         EXPECT_EQ(Visible("Undo") != nullptr, level >= OL::LevelController::UNDO_UNLOCK_LEVEL);
     }
     EXPECT_EQ(TextOf("Undo"), "5") << "a new profile's undo moves";
+    EventsCapture events;
     Tap("Undo");
+    EXPECT_EQ(events.Events(), (std::vector<SentEvent>{{"Button_backturn", "Level", "4"}}));
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(profile->UndoAmount(), 4);
     EXPECT_EQ(Visible("Undo"), nullptr) << "hidden again once the last step is undone";
@@ -49,7 +52,9 @@ TEST_F(LevelDisplayTest, WithoutUndoMovesTheControlOpensTheBoostersWindowAndUndo
     Open(4);
     profile->SetUndoAmount(0);
     StepRight();
+    EventsCapture events;
     Tap("Undo");
+    EXPECT_EQ(events.Events(), (std::vector<SentEvent>{{"Backturn_buy_attempt", "Level", "4"}}));
     EXPECT_NE(Visible("NotEnoughBoostersWindow"), nullptr);
     EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(TextOf("Undo"), "0");
