@@ -78,3 +78,14 @@ TEST_F(LevelSoundTest, TheFirstControllerIsTheInstanceAndWithoutAProfileTheLevel
     Tap("Hint");
     EXPECT_FALSE(Audible(GameSound::TapSound));
 }
+
+TEST_F(LevelSoundTest, EveryControlOfTheDisplayClicks) {
+    Open(4);
+    StepRight(); // the undo control shows
+    for (const char* id : {"Undo", "Hint", "Destroyer", "Pause", "PauseWindow/Resume"}) {
+        SCOPED_TRACE(id);
+        Sounds().Stop(GameSound::TapSound);
+        Tap(id);
+        EXPECT_TRUE(Audible(GameSound::TapSound));
+    }
+}
