@@ -10,10 +10,10 @@
 #include "platform/core/log.h"
 #include "platform/core/text_case.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "progress/tables/tutorial_steps_table.h"
-#include "screens/map/window_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +47,7 @@ std::shared_ptr<Logic::PlayerProfile> Profile() {
 
 LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::AudioSource& tapSound) {
     using namespace Platform::Kit;
-    WindowFrame frame = BuildWindowFrame(parent, ID, {600, 720}, "Map/popup_panel", "");
+    Platform::Kit::WindowFrame frame = Platform::Kit::Window(parent, ID, {600, 720}, "Map/popup_panel", "");
     auto& popup = frame.root.AddComponent<LevelStartPopup>();
     popup.levelLabel = Platform::Ref<Platform::Text>(frame.title);
     popup.tapSound = Platform::Ref<Platform::AudioSource>(tapSound);

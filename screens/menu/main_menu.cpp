@@ -4,8 +4,8 @@
 #include "framework/services/container.h"
 #include "platform/input/input.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/logic/player_profile.h"
-#include "screens/map/window_frame.h"
 #include "screens/menu/audio_switches.h"
 
 #include <optional>
@@ -55,7 +55,8 @@ std::optional<bool> StoreSwitch(const Platform::Ref<Platform::Toggle>& toggle,
 
 MainMenu& MainMenu::Build(Platform::Transform& parent, Platform::AudioSource& tapSound,
                           Platform::AudioSource& music) {
-    WindowFrame frame = BuildWindowFrame(parent, ID, {600, 640}, "Map/menu_panel", "Settings");
+    Platform::Kit::WindowFrame frame =
+        Platform::Kit::Window(parent, ID, {600, 640}, "Map/menu_panel", "Settings");
     Platform::Transform& window = frame.panel;
     auto& menu = frame.root.AddComponent<MainMenu>();
     menu.tapSound = Platform::Ref<Platform::AudioSource>(tapSound);
