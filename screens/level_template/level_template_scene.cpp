@@ -21,6 +21,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
 #include "screens/level_template/hud.h"
+#include "screens/tutorial/tutorial_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
 
@@ -337,8 +338,7 @@ void RegisterGameScenes(Engine& engine,
     };
     engine.Scenes().RegisterScene("Map",
                                   placeholder("Map", "A placeholder: the level map is not built yet."));
-    engine.Scenes().RegisterScene("Tutorial",
-                                  placeholder("Tutorial", "A placeholder: the tutorial is not built yet."));
+    engine.Scenes().RegisterScene(TutorialScene::NAME, [&engine] { TutorialScene::Build(engine); });
 }
 
 } // namespace Oozeway::Screens

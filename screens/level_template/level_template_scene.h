@@ -35,8 +35,8 @@ public:
     static Play::LevelScene Open(const ::Logic::LevelGeneration::FieldData& level);
 };
 
-/// Registers "LevelTemplate" (building `givenLevel` when set, else the profile's current level) and the
-/// placeholder scenes "Map" and "Tutorial", in that order.
+/// Registers "LevelTemplate" (building `givenLevel` when set, else the profile's current level), the
+/// placeholder scene "Map" and the scene "Tutorial" (TutorialScene), in that order.
 void RegisterGameScenes(Platform::Engine& engine,
                         std::shared_ptr<const ::Logic::LevelGeneration::FieldData> givenLevel = nullptr);
 

@@ -271,12 +271,10 @@ TEST_F(LevelTemplateTest, TheSceneBuildsTheProfilesCurrentLevelFromItsFile) {
     host->RunSeconds(0.5);
     EXPECT_EQ(TextUnder("TimeCounter"), "39") << "whole seconds left";
 
-    for (const char* placeholder : {"Map", "Tutorial"}) {
-        ASSERT_TRUE(engine.Scenes().LoadScene(placeholder));
-        bool says = false;
-        for (auto* text : engine.FindObjectsOfType<Platform::Text>()) {
-            says = says || text->GetText().find("placeholder") != std::string::npos;
-        }
-        EXPECT_TRUE(says) << placeholder;
+    ASSERT_TRUE(engine.Scenes().LoadScene("Map"));
+    bool says = false;
+    for (auto* text : engine.FindObjectsOfType<Platform::Text>()) {
+        says = says || text->GetText().find("placeholder") != std::string::npos;
     }
+    EXPECT_TRUE(says) << "Map";
 }
