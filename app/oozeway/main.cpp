@@ -1,4 +1,6 @@
 #include "app/oozeway/backend_setup.h"
+#include "app/oozeway/drive_script.h"
+#include "app/oozeway/headless_run.h"
 #include "app/oozeway/level_start.h"
 #include "app/oozeway/options.h"
 #include "app/oozeway/profile_command.h"
@@ -24,7 +26,7 @@ using namespace Oozeway::App;
 
 namespace {
 
-int Run(Platform::Engine& engine, const Options& options, const std::function<void()>& loop,
+int Run(Platform::Engine& engine, const Options& options, const std::function<int()>& loop,
         std::shared_ptr<const Logic::LevelGeneration::FieldData> givenLevel = nullptr) {
     Platform::Assets::RegisterSprites(engine.GetResources());
     RegisterScenes(engine, givenLevel);
@@ -39,8 +41,7 @@ int Run(Platform::Engine& engine, const Options& options, const std::function<vo
     if (options.level > 0) {
         StartLevel(engine, options.level);
     }
-    loop();
-    return 0;
+    return loop();
 }
 
 } // namespace
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     if (options.printProfile) {
         return PrintProfile(stdout, stderr);
     }
-    if (!options.levelFile.empty() && options.headless && options.screenshot.empty()) {
+    if (!options.levelFile.empty() && options.headless && options.screenshot.empty() &&
+        options.drive.empty()) {
         return Oozeway::Play::RunPlayCommand(options.levelFile, options.play, options.report, stdout, stderr,
                                              &Oozeway::Screens::LevelTemplateScene::Open);
     }
@@ -80,37 +82,37 @@ int main(int argc, char** argv) {
         }
         givenLevel = std::make_shared<const Logic::LevelGeneration::FieldData>(std::move(level).Value());
     }
+    std::vector<DriveStep> steps;
+    if (!options.drive.empty()) {
+        auto script = ReadDriveScript(options.drive);
+        if (!script) {
+            std::fprintf(stderr, "oozeway: --drive %s\n", script.ErrorMessage().c_str());
+            return 2;
+        }
+        steps = std::move(script).Value();
+    }
     Oozeway::Data::Tables::RegisterGameTables();
     BackendSetup backend(options.backend);
-    if (options.headless && !options.screenshot.empty()) {
-        auto offscreen =
-            Platform::Renderer::CreateOffscreen(Platform::Screen::Width(), Platform::Screen::Height());
-        if (!offscreen) {
-            std::fprintf(stderr, "oozeway: %s\n", offscreen.ErrorMessage().c_str());
+    if (options.headless && givenLevel && options.drive.empty()) {
+        // A level in play: the script runs first, then the frames, then the picture.
+        auto capture = OffscreenCapture(options.frames, options.screenshot);
+        if (!capture) {
+            std::fprintf(stderr, "oozeway: %s\n", capture.ErrorMessage().c_str());
             return 1;
         }
         Platform::HeadlessHost host;
-        Platform::FrameCapture capture(std::move(offscreen).Value(), options.frames, options.screenshot);
-        if (givenLevel) {
-            // A level in play: the script runs first, then the frames, then the picture.
-            return RunLevelScreenshot(host, capture, *givenLevel, options.play, options.frames, stderr);
-        }
-        int code = Run(host.GetEngine(), options, [&] {
-            capture.Attach(host.GetEngine());
-            host.RunFrames(options.frames);
-            if (!capture.Captured()) {
-                capture.CaptureNow(host.GetEngine());
-            }
-        });
-        if (code == 0 && !capture.Outcome()) {
-            std::fprintf(stderr, "oozeway: %s\n", capture.Outcome().ErrorMessage().c_str());
-            return 1;
-        }
-        return code;
+        return RunLevelScreenshot(host, *capture.Value(), *givenLevel, options.play, options.frames, stderr);
     }
     if (options.headless) {
         Platform::HeadlessHost host;
-        return Run(host.GetEngine(), options, [&] { host.RunFrames(options.frames); });
+        host.SetRealTimeWhileAwaiting(true);
+        return Run(
+            host.GetEngine(), options,
+            [&] {
+                return options.drive.empty() ? RunHeadless(host, options, stderr)
+                                             : RunDrive(host, options, steps, stdout, stderr);
+            },
+            givenLevel);
     }
     Platform::WindowHost host({});
     if (auto opened = host.Open(); !opened) {
@@ -120,5 +122,10 @@ int main(int argc, char** argv) {
     // Only a windowed game opens addresses in the browser and quits by itself; headless runs record.
     Platform::Application::Use(std::make_shared<Platform::DesktopApplication>());
     return Run(
-        host.GetEngine(), options, [&] { host.Run(options.frames); }, givenLevel);
+        host.GetEngine(), options,
+        [&] {
+            host.Run(options.frames);
+            return 0;
+        },
+        givenLevel);
 }

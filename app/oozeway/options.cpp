@@ -18,6 +18,7 @@ std::optional<int> ParseCount(const std::string& text) {
 
 std::string Usage() {
     return "usage: oozeway [--headless] [--frames N] [--scene NAME] [--screenshot FILE.png]\n"
+           "               [--until-scene NAME] [--drive FILE] [--level N | --level-file PATH] ...\n"
            "  --headless     run without a window (deterministic fixed frames)\n"
            "  --frames N     run N frames, then exit 0\n"
            "  --scene NAME   open this scene first (default Startup, the splash screen)\n"
@@ -31,7 +32,11 @@ std::string Usage() {
            "  --play \"x,y:D ...\"  with --level-file: swipes (D one of U, D, L, R), undo, wait:SECONDS\n"
            "  --report       with --level-file: print the outcome as one JSON line\n"
            "  --backend URL  use the game service at URL (http://HOST:PORT) instead of starting\n"
-           "                 one inside the game on a loopback port\n";
+           "                 one inside the game on a loopback port\n"
+           "  --until-scene NAME  with --headless: run until scene NAME is active (at most 30 s),\n"
+           "                 then --frames N more (default 0, with --screenshot 1)\n"
+           "  --drive FILE   with --headless: play the UI driver script FILE ('-': standard input),\n"
+           "                 one JSON line per step; see docs/ui-driver.md\n";
 }
 
 Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -102,12 +107,35 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
                 return Platform::Error{"--backend needs an address such as http://127.0.0.1:8470"};
             }
             options.backend = *text;
+        } else if (arg == "--until-scene") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return Platform::Error{"--until-scene needs a scene name"};
+            }
+            options.untilScene = *text;
+        } else if (arg == "--drive") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return Platform::Error{"--drive needs a script file, or - for standard input"};
+            }
+            options.drive = *text;
         } else {
             return Platform::Error{"unknown argument '" + arg + "'"};
         }
     }
     if (!options.screenshot.empty() && !options.headless) {
         return Platform::Error{"--screenshot needs --headless"};
+    }
+    if ((!options.untilScene.empty() || !options.drive.empty()) && !options.headless) {
+        return Platform::Error{"--until-scene and --drive need --headless"};
+    }
+    if (!options.drive.empty() && (options.frames >= 0 || !options.screenshot.empty() ||
+                                   !options.untilScene.empty() || !options.play.empty() || options.report)) {
+        return Platform::Error{"--drive takes no --frames, --screenshot, --until-scene, --play or --report: "
+                               "its script waits, plays and draws"};
+    }
+    if (!options.untilScene.empty() && !options.levelFile.empty()) {
+        return Platform::Error{"--until-scene does not apply to --level-file, whose level opens at once"};
     }
     if (!options.screenshot.empty() && options.frames < 0) {
         options.frames = 1;
@@ -121,8 +149,13 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
     if (!options.headless && (!options.play.empty() || options.report)) {
         return Platform::Error{"--play and --report need --headless"};
     }
-    if (options.headless && options.frames < 0 && options.levelFile.empty()) {
-        return Platform::Error{"--headless needs --frames N"};
+    bool waits = !options.untilScene.empty() || options.level > 0;
+    if (options.headless && options.frames < 0 && options.levelFile.empty() && options.drive.empty() &&
+        !waits) {
+        return Platform::Error{"--headless needs --frames N, --until-scene NAME, --level N or --drive FILE"};
+    }
+    if (options.headless && options.frames < 0 && waits) {
+        options.frames = 0;
     }
     return options;
 }

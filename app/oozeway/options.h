@@ -33,7 +33,15 @@ struct Options {
     bool report = false;
     /// The game service to use ("http://HOST:PORT"); empty: the one the game starts inside itself.
     std::string backend;
+    /// With --headless: run frames until this scene is active (at most UNTIL_SCENE_SECONDS of real time)
+    /// before the frames and the picture; empty: no wait (with --level N the level scene is waited for).
+    std::string untilScene;
+    /// With --headless: the UI driver script to play ("-": standard input); empty: none.
+    std::string drive;
 };
+
+/// How long --until-scene waits, in seconds of real time.
+inline constexpr double UNTIL_SCENE_SECONDS = 30.0;
 
 /// Parses the arguments after the program name; unknown or malformed ones give an error.
 Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments);

@@ -93,6 +93,11 @@ PlaySession::PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGener
     host.RunUntil([this] { return scene.Ready(); }, 10);
 }
 
+PlaySession::PlaySession(Platform::HeadlessHost& host, LevelScene scene)
+    : host(host), scene(std::move(scene)) {
+    host.RunUntil([this] { return this->scene.Ready(); }, 10);
+}
+
 void PlaySession::Swipe(Helpers::IntVector2 cell, Vector2 direction) {
     Vector2 from = LevelScene::CellCentre(cell.x, cell.y);
     Vector2 to = from + direction * DRAG_PIXELS;

@@ -73,6 +73,8 @@ public:
     /// command's star counts).
     PlaySession(Platform::HeadlessHost& host, const ::Logic::LevelGeneration::FieldData& level,
                 const SceneBuilder& build);
+    /// Plays a level scene built elsewhere (the game's own, opened by the game), once it is ready.
+    PlaySession(Platform::HeadlessHost& host, LevelScene scene);
 
     /// A swipe at the centre of a cell, then Settle.
     void Swipe(Helpers::IntVector2 cell, Platform::Vector2 direction);

@@ -1,5 +1,7 @@
 #include "platform/backend/worker_pool.h"
 
+#include "platform/core/main_thread_dispatcher.h"
+
 namespace Platform::Backend {
 
 WorkerPool::WorkerPool(std::size_t count) {
@@ -20,6 +22,8 @@ void WorkerPool::Post(Job job) {
             return;
         }
         jobs.push_back(std::move(job));
+        // Every job reports back through the dispatcher; until it has, the game waits for it.
+        MainThreadDispatcher::BeginWork();
     }
     wake.notify_one();
 }
@@ -28,6 +32,9 @@ void WorkerPool::RequestStop() {
     {
         std::lock_guard lock(mutex);
         stopping = true;
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            MainThreadDispatcher::EndWork();
+        }
         jobs.clear();
     }
     wake.notify_all();
@@ -65,6 +72,7 @@ void WorkerPool::Run(std::size_t worker) {
             jobs.pop_front();
         }
         job(worker);
+        MainThreadDispatcher::EndWork();
     }
 }
 

@@ -24,7 +24,8 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    /// Queues a job. Jobs posted after RequestStop are dropped.
+    /// Queues a job, counted as work the main thread waits for (MainThreadDispatcher::BeginWork) until it
+    /// has run or was dropped. Jobs posted after RequestStop are dropped.
     void Post(Job job);
 
     /// Drops the queued jobs and wakes workers that sleep in `Sleep`; running jobs go on until they end.

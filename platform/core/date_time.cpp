@@ -1,7 +1,5 @@
 #include "platform/core/date_time.h"
 
-#include <cassert>
-
 namespace Platform {
 
 std::optional<Clock::TimePoint>& Clock::Pinned() {
@@ -9,8 +7,13 @@ std::optional<Clock::TimePoint>& Clock::Pinned() {
     return pinned;
 }
 
+std::chrono::system_clock::duration& Clock::Offset() {
+    static std::chrono::system_clock::duration offset{};
+    return offset;
+}
+
 Clock::TimePoint Clock::UtcNow() {
-    return Pinned() ? *Pinned() : std::chrono::system_clock::now();
+    return Pinned() ? *Pinned() : std::chrono::system_clock::now() + Offset();
 }
 
 void Clock::Pin(TimePoint now) {
@@ -18,12 +21,16 @@ void Clock::Pin(TimePoint now) {
 }
 
 void Clock::Advance(std::chrono::system_clock::duration by) {
-    assert(Pinned() && "only a pinned clock can be advanced");
-    *Pinned() += by;
+    if (Pinned()) {
+        *Pinned() += by;
+    } else {
+        Offset() += by;
+    }
 }
 
 void Clock::Unpin() {
     Pinned().reset();
+    Offset() = {};
 }
 
 } // namespace Platform

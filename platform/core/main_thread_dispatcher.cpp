@@ -34,4 +34,22 @@ std::size_t MainThreadDispatcher::Pending() {
     return Queue().size();
 }
 
+std::atomic<int>& MainThreadDispatcher::WorkInFlight() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+void MainThreadDispatcher::BeginWork() {
+    WorkInFlight().fetch_add(1);
+}
+
+void MainThreadDispatcher::EndWork() {
+    WorkInFlight().fetch_sub(1);
+}
+
+bool MainThreadDispatcher::Awaiting() {
+    // Work posts before it ends, so reading the count first never misses an outcome in between.
+    return WorkInFlight().load() > 0 || Pending() > 0;
+}
+
 } // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -21,9 +22,18 @@ public:
     /// Main thread only: number of actions waiting.
     static std::size_t Pending();
 
+    /// Any thread: work started on another thread that will Post its outcome (a worker pool's job). Each
+    /// BeginWork is matched by one EndWork once the work has posted, or once it is dropped.
+    static void BeginWork();
+    static void EndWork();
+    /// Main thread only: whether the game waits for other threads: work begun and not ended, or actions
+    /// posted and not run yet. Hosts let real time pass while it holds.
+    static bool Awaiting();
+
 private:
     static std::mutex& Mutex();
     static std::vector<std::function<void()>>& Queue();
+    static std::atomic<int>& WorkInFlight();
 };
 
 } // namespace Platform

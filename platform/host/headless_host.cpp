@@ -1,6 +1,23 @@
 #include "platform/host/headless_host.h"
 
+#include "platform/core/main_thread_dispatcher.h"
+
+#include <chrono>
+#include <fmt/format.h>
+
 namespace Platform {
+
+void HeadlessHost::RunFrame() {
+    engine.RunFrame(frameTime);
+    if (!realTimeWhileAwaiting) {
+        return;
+    }
+    if (MainThreadDispatcher::Awaiting()) {
+        pacer.Wait();
+    } else {
+        pacer.Restart();
+    }
+}
 
 void HeadlessHost::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -26,6 +43,35 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames) {
         RunFrame();
     }
     return done();
+}
+
+bool HeadlessHost::RunUntilRealTime(const std::function<bool()>& done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        RunFrame();
+    }
+    return true;
+}
+
+Status HeadlessHost::RunUntilScene(std::string_view name, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto active = [this, name] { return engine.Scenes().ActiveScene().name == name; };
+    for (;;) {
+        double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+        if (!RunUntilRealTime(active, left)) {
+            return Error{
+                fmt::format("the scene '{0}' did not open within {1:g} s (the active scene is '{2}')", name,
+                            seconds, engine.Scenes().ActiveScene().name)};
+        }
+        RunFrame();
+        // A scene may open and give way to the next one at once; it counts once it is still there.
+        if (active()) {
+            return Success();
+        }
+    }
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/host/window_host.h"
 
 #include "platform/audio/audio_device.h"
+#include "platform/host/frame_pacer.h"
 #include "platform/render/canvas.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text_input.h"
@@ -55,9 +56,6 @@ Status WindowHost::Open() {
         return Error{std::string("cannot draw into the window: ") + SDL_GetError()};
     }
     sdlRenderer = r;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
-    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     auto created = Renderer::ForSdlRenderer(r);
     if (!created) {
         return Error{created.ErrorMessage()};
@@ -164,6 +162,7 @@ void WindowHost::Run(int maxFrames) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();
     bool quit = false;
+    FramePacer pacer(1.0 / 60.0);
     for (int frame = 0; !quit && (maxFrames < 0 || frame < maxFrames); ++frame) {
         PumpEvents(quit);
         std::uint64_t now = SDL_GetPerformanceCounter();
@@ -172,13 +171,9 @@ void WindowHost::Run(int maxFrames) {
         engine.RunFrame(frame == 0 ? 1.0 / 60.0 : delta);
         TextInput::Clear();
         SDL_RenderPresent(r);
-        if (!vsync) {
-            // Without vsync, pace to about 60 frames a second instead of spinning.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < 1.0 / 60.0) {
-                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
-            }
-        }
+        // A vsync flag is no promise that presenting waits (dummy video drivers, some compositors), so
+        // the measured frame time decides: a frame that returned early sleeps until its deadline.
+        pacer.Wait();
     }
 }
 

@@ -12,9 +12,10 @@ class Renderer;
 
 /// Runs the engine in a desktop window (SDL2) with real time: a resizable, high-DPI aware portrait
 /// window showing the logical 720 × 1280 screen scaled to fit (letterboxed), presented at the display's
-/// rate (vsync). Mouse, touches, typed text and Escape / the platform back key (the back key) become
-/// engine input in logical screen pixels, origin lower left, exactly where the picture shows them.
-/// Sound is switched on while the window is open. Main thread only; Run returns when the window closes.
+/// rate (vsync) and never faster than 60 frames a second, measured. Mouse, touches, typed text and Escape /
+/// the platform back key (the back key) become engine input in logical screen pixels, origin lower left,
+/// exactly where the picture shows them. Sound is switched on while the window is open. Main thread only; Run
+/// returns when the window closes.
 class WindowHost {
 public:
     struct Settings {
@@ -52,7 +53,6 @@ private:
     void* window = nullptr;
     void* sdlRenderer = nullptr;
     std::unique_ptr<Renderer> renderer;
-    bool vsync = false;
     bool audioOpened = false;
 };
 

@@ -1,48 +1,11 @@
 #include "platform/ui/automation.h"
 
 #include "platform/render/canvas.h"
-#include "platform/render/text.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/selectable.h"
 
 #include <algorithm>
 
 namespace Platform::Kit {
-namespace {
-
-/// Whether a canvas group on the object or above it fades it out (`alpha`) or turns pointers off.
-bool GroupsAllow(const SceneObject& object, bool pointer) {
-    float alpha = 1;
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        auto* group = t->GameObject().GetComponent<CanvasGroup>();
-        if (!group || !group->Enabled()) {
-            continue;
-        }
-        alpha *= group->alpha;
-        if (pointer && (!group->blocksRaycasts || !group->interactable)) {
-            return false;
-        }
-    }
-    return alpha > 0;
-}
-
-std::string VisibleText(const SceneObject& object) {
-    for (Text* text : object.GetComponentsInChildren<Text>(false)) {
-        if (text->Enabled()) {
-            return text->GetText();
-        }
-    }
-    return {};
-}
-
-bool Interactable(const SceneObject& object) {
-    auto* selectable = object.GetComponent<Selectable>();
-    return selectable && selectable->Interactable() && selectable->IsActiveAndEnabled() &&
-           GroupsAllow(object, true);
-}
-
-} // namespace
 
 SceneObject& Identify(SceneObject& object, std::string id) {
     object.SetName(std::move(id));
@@ -50,34 +13,6 @@ SceneObject& Identify(SceneObject& object, std::string id) {
         object.AddComponent<AutomationId>();
     }
     return object;
-}
-
-bool IsVisible(const SceneObject& object) {
-    return !object.IsDestroyed() && object.ActiveInHierarchy() && GroupsAllow(object, false);
-}
-
-SceneObject* FindVisible(const Engine& engine, std::string_view id) {
-    for (AutomationId* marker : engine.FindObjectsOfType<AutomationId>()) {
-        SceneObject& object = marker->GameObject();
-        if (object.Name() == id && IsVisible(object)) {
-            return &object;
-        }
-    }
-    return nullptr;
-}
-
-std::vector<WidgetInfo> VisibleWidgets(const Engine& engine) {
-    std::vector<WidgetInfo> widgets;
-    for (AutomationId* marker : engine.FindObjectsOfType<AutomationId>()) {
-        if (IsVisible(marker->GameObject())) {
-            widgets.push_back(Describe(marker->GameObject()));
-        }
-    }
-    return widgets;
-}
-
-WidgetInfo Describe(const SceneObject& object) {
-    return {object.Name(), VisibleText(object), ScreenRect(object.GetTransform()), Interactable(object)};
 }
 
 Rect ScreenRect(const Transform& transform) {

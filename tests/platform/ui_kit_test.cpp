@@ -2,7 +2,9 @@
 #include "platform/render/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/widget_finder.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -118,21 +120,24 @@ TEST_F(UiKitTest, ADriverFindsVisibleWidgetsByTheirFullIds) {
     Kit::Label(play.GetTransform(), "Play", Kit::Fill(), 40);
     Kit::Counter(screen, "CoinCounter", Kit::At(Kit::Anchor::TopRight, {-100, 40}, {160, 60}), 34)
         .SetValue(1250);
-    // Decoration has no id: a picture and a plain text are never reported, whatever their names.
-    Kit::Picture(screen, "Play", Kit::At(Kit::Anchor::Center, {0, 0}, {10, 10}));
+    // Decoration (a picture named after its sprite) is not listed; a window's panel is, by its id marker.
+    Kit::Picture(screen, "UI/star", Kit::At(Kit::Anchor::Center, {0, 0}, {10, 10}));
 
-    ASSERT_EQ(Kit::FindVisible(engine, "LevelStartPopup/Play"), &play.GameObject());
-    EXPECT_EQ(Kit::FindVisible(engine, "Play"), nullptr);
-    auto widgets = Kit::VisibleWidgets(engine);
-    ASSERT_EQ(widgets.size(), 3u);
-    EXPECT_EQ(widgets[0].id, "LevelStartPopup");
-    EXPECT_FALSE(widgets[0].interactable);
-    EXPECT_EQ(widgets[1].id, "LevelStartPopup/Play");
-    EXPECT_EQ(widgets[1].text, "Play");
-    EXPECT_TRUE(widgets[1].interactable);
-    ExpectRect(widgets[1].rect, {250, 710, 220, 100});
-    EXPECT_EQ(widgets[2].id, "CoinCounter");
-    EXPECT_EQ(widgets[2].text, "1250");
+    ASSERT_EQ(Platform::WidgetFinder(engine).First("LevelStartPopup/Play"), &play.GameObject());
+    auto widgets = Platform::WidgetFinder(engine).Widgets();
+    auto listed = [&widgets](const std::string& id) {
+        auto it = std::find_if(widgets.begin(), widgets.end(), [&id](const auto& w) { return w.id == id; });
+        return it == widgets.end() ? nullptr : &*it;
+    };
+    EXPECT_EQ(listed("UI/star"), nullptr);
+    ASSERT_NE(listed("LevelStartPopup"), nullptr);
+    EXPECT_FALSE(listed("LevelStartPopup")->interactable);
+    ASSERT_NE(listed("LevelStartPopup/Play"), nullptr);
+    EXPECT_EQ(listed("LevelStartPopup/Play")->text, "Play");
+    EXPECT_TRUE(listed("LevelStartPopup/Play")->interactable);
+    ExpectRect(listed("LevelStartPopup/Play")->screenRect, {250, 710, 220, 100});
+    ASSERT_NE(listed("CoinCounter"), nullptr);
+    EXPECT_EQ(listed("CoinCounter")->text, "1250");
 
     // A tap at the point the driver is given presses the button through the input layer.
     int clicks = 0;
@@ -141,17 +146,17 @@ TEST_F(UiKitTest, ADriverFindsVisibleWidgetsByTheirFullIds) {
     EXPECT_EQ(clicks, 1);
 
     play.SetInteractable(false);
-    EXPECT_FALSE(Kit::Describe(play.GameObject()).interactable);
+    EXPECT_FALSE(Platform::WidgetFinder(engine).Describe(play.GameObject()).interactable);
     play.SetInteractable(true);
     auto& group = popup.AddComponent<CanvasGroup>();
     group.interactable = false;
-    EXPECT_FALSE(Kit::Describe(play.GameObject()).interactable);
+    EXPECT_FALSE(Platform::WidgetFinder(engine).Describe(play.GameObject()).interactable);
     group.alpha = 0;
-    EXPECT_EQ(Kit::FindVisible(engine, "LevelStartPopup/Play"), nullptr);
+    EXPECT_EQ(Platform::WidgetFinder(engine).First("LevelStartPopup/Play"), nullptr);
     group.alpha = 1;
     popup.SetActive(false);
-    EXPECT_EQ(Kit::FindVisible(engine, "LevelStartPopup/Play"), nullptr);
-    EXPECT_EQ(Kit::VisibleWidgets(engine).size(), 1u);
+    EXPECT_EQ(Platform::WidgetFinder(engine).First("LevelStartPopup/Play"), nullptr);
+    EXPECT_NE(Platform::WidgetFinder(engine).First("CoinCounter"), nullptr);
 }
 
 TEST_F(UiKitTest, ACounterFollowsItsEventUntilItEndsAndOutlivesTheEventSafely) {

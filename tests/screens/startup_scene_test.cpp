@@ -4,6 +4,7 @@
 #include "platform/render/assets.h"
 #include "platform/render/text.h"
 #include "platform/ui/automation.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/startup/map_opening.h"
 #include "screens/splash/splashscreen_viewer.h"
 #include "screens/splash/startup_scene.h"
@@ -47,16 +48,17 @@ struct StartupSceneTest : BackendTest {
     }
 
     bool OnMap() { return engine().Find("map-root") != nullptr; }
-    bool Visible(const char* id) { return Kit::FindVisible(engine(), id) != nullptr; }
+    bool Visible(const char* id) { return Platform::WidgetFinder(engine()).First(id) != nullptr; }
     std::string TextOf(const char* id) {
-        Platform::SceneObject* widget = Kit::FindVisible(engine(), id);
-        return widget ? Kit::Describe(*widget).text : std::string("<not visible: ") + id + ">";
+        Platform::SceneObject* widget = Platform::WidgetFinder(engine()).First(id);
+        return widget ? Platform::WidgetFinder(engine()).Describe(*widget).text
+                      : std::string("<not visible: ") + id + ">";
     }
     /// A press and release on the widget through the input layer.
     void Tap(const char* id) {
-        Platform::SceneObject* widget = Kit::FindVisible(engine(), id);
+        Platform::SceneObject* widget = Platform::WidgetFinder(engine()).First(id);
         ASSERT_NE(widget, nullptr) << id;
-        ASSERT_TRUE(Kit::Describe(*widget).interactable) << id;
+        ASSERT_TRUE(Platform::WidgetFinder(engine()).Describe(*widget).interactable) << id;
         Platform::Vector2 at = Kit::TapPoint(*widget);
         host.MouseDown(at);
         host.RunFrame();

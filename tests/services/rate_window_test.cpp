@@ -4,6 +4,7 @@
 #include "platform/render/assets.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "services/prompts/open_link_button.h"
@@ -94,18 +95,18 @@ TEST_F(RateWindowTest, TheBuiltWindowTakesItsAnswersThroughTaps) {
     Platform::SceneObject& canvas = Platform::Kit::ScreenCanvas(engine);
     Tartlings::View::PromptWindows::BuildRateWindow(canvas.GetTransform());
     host.RunFrame();
-    ASSERT_NE(Platform::Kit::FindVisible(engine, "RateWindow"), nullptr);
+    ASSERT_NE(Platform::WidgetFinder(engine).First("RateWindow"), nullptr);
     for (const char* id : {"RateWindow/Bad", "RateWindow/Avarange", "RateWindow/Later"}) {
-        EXPECT_NE(Platform::Kit::FindVisible(engine, id), nullptr) << id;
+        EXPECT_NE(Platform::WidgetFinder(engine).First(id), nullptr) << id;
     }
-    Platform::SceneObject* good = Platform::Kit::FindVisible(engine, "RateWindow/Good");
+    Platform::SceneObject* good = Platform::WidgetFinder(engine).First("RateWindow/Good");
     ASSERT_NE(good, nullptr);
     Platform::Vector2 at = Platform::Kit::TapPoint(*good);
     host.MouseDown(at);
     host.RunFrame();
     host.MouseUp(at);
     host.RunFrame();
-    EXPECT_EQ(Platform::Kit::FindVisible(engine, "RateWindow"), nullptr);
+    EXPECT_EQ(Platform::WidgetFinder(engine).First("RateWindow"), nullptr);
     EXPECT_EQ(Platform::Application::Sandbox()->OpenedUrls().size(), 1u);
     EXPECT_EQ(SaverAndLoader::Load(RateWindow::RATE_US_KEY, -1), 1);
 }
