@@ -11,8 +11,6 @@
 #include "progress/logic/services/saver_and_loader.h"
 #include "progress/startup/device_login.h"
 #include "screens/level_template/level_template_scene.h"
-#include "screens/tutorial/tutorial_lookup.h"
-#include "screens/tutorial/tutorial_scene.h"
 
 #include <fmt/format.h>
 #include <functional>
@@ -42,12 +40,8 @@ void LogIn(std::function<void()> then) {
         });
 }
 
-/// The level, or first its tutorial when the player has not seen it, as the map's level start does.
 void OpenLevel() {
-    auto profile = Framekit::Services::Container::Get<Logic::PlayerProfile>();
-    bool tutorial = profile && Screens::TutorialToShow(*profile, profile->CurrentLevelIndex());
-    Oozeway::Services::ScenesLoader::LoadScene(tutorial ? Screens::TutorialScene::NAME : "LevelTemplate",
-                                               false);
+    Oozeway::Services::ScenesLoader::LoadScene("LevelTemplate", false);
 }
 
 } // namespace

@@ -12,8 +12,7 @@ namespace Oozeway::App {
 
 /// `--level N`: loads the stored player profile into the Container with N as its current level, logs
 /// this device in to the backend (so that a won level is rewarded), and opens "LevelTemplate" once the
-/// level file is in the data folder, downloading "B_Levels/Level{N}.json" first when it is missing. A
-/// level with a tutorial the profile has not seen opens "Tutorial" first, as from the map.
+/// level file is in the data folder, downloading "B_Levels/Level{N}.json" first when it is missing.
 /// The scenes must be registered. Main thread only.
 void StartLevel(Platform::Engine& engine, int level);
 

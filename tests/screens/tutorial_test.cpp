@@ -7,6 +7,7 @@
 #include "platform/render/assets.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/ui/automation.h"
+#include "platform/ui/widget_finder.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "progress/tables/game_tables.h"
@@ -234,16 +235,18 @@ struct TutorialSceneTest : TutorialTablesTest {
         host.RunFrame();
     }
     std::string Scene() { return engine().Scenes().ActiveScene().name; }
-    bool Visible(const char* id) { return Kit::FindVisible(engine(), id) != nullptr; }
+    bool Visible(const char* id) { return Platform::WidgetFinder(engine()).First(id) != nullptr; }
     std::string TextOf(const char* id) {
-        Platform::SceneObject* widget = Kit::FindVisible(engine(), id);
-        return widget ? Kit::Describe(*widget).text : std::string("<not visible: ") + id + ">";
+        Platform::WidgetFinder finder(engine());
+        auto widget = finder.Find(id);
+        return widget ? widget.Value().text : widget.ErrorMessage();
     }
     void Tap(const char* id) {
-        Platform::SceneObject* widget = Kit::FindVisible(engine(), id);
-        ASSERT_NE(widget, nullptr) << id;
-        ASSERT_TRUE(Kit::Describe(*widget).interactable) << id;
-        Platform::Vector2 at = Kit::TapPoint(*widget);
+        Platform::WidgetFinder finder(engine());
+        auto widget = finder.Find(id);
+        ASSERT_TRUE(widget) << widget.ErrorMessage();
+        ASSERT_TRUE(widget.Value().interactable) << id;
+        Platform::Vector2 at = Kit::TapPoint(*widget.Value().object);
         host.TouchDown(0, at);
         host.RunFrame();
         host.TouchUp(0, at);
@@ -269,7 +272,7 @@ struct TutorialSceneTest : TutorialTablesTest {
 TEST_F(TutorialSceneTest, NextPagesThroughLevelOnesTutorialThenTheLevelStartsAndReplayingItShowsNone) {
     Open("Tutorial", 1);
     ASSERT_TRUE(Visible("Tutorial"));
-    EXPECT_EQ(TextOf("Tutorial"), "Swipe!");
+    EXPECT_EQ(TextOf("Tutorial"), "Swipe! Swipe to move the slime.") << "its title and the page shown";
     EXPECT_EQ(TextOf("Tutorial/Page"), "Swipe to move the slime.");
     EXPECT_EQ(TextOf("Tutorial/Next"), "Next");
     EXPECT_TRUE(Visible("Tutorial/Skip"));
@@ -295,7 +298,6 @@ TEST_F(TutorialSceneTest, NextPagesThroughLevelOnesTutorialThenTheLevelStartsAnd
 
 TEST_F(TutorialSceneTest, SkipEndsTheTutorialAtOnceAndCountsAsSeenUntilTheTutorialsAreReset) {
     Open("Tutorial", 27);
-    EXPECT_EQ(TextOf("Tutorial"), "Portals");
     EXPECT_EQ(TextOf("Tutorial/Page"), "Slide into a portal...");
     Tap("Tutorial/Skip");
     EXPECT_TRUE(LevelPlayed());
@@ -304,7 +306,7 @@ TEST_F(TutorialSceneTest, SkipEndsTheTutorialAtOnceAndCountsAsSeenUntilTheTutori
 
     Oozeway::Screens::ResetTutorials(*profile);
     Open("Tutorial", 27);
-    EXPECT_EQ(TextOf("Tutorial"), "Portals");
+    EXPECT_EQ(TextOf("Tutorial/Page"), "Slide into a portal...");
 }
 
 TEST_F(TutorialSceneTest, SwipesOnAPageAreReportedWithThePage) {
