@@ -5,6 +5,7 @@
 #include "progress/logic/player_profile.h"
 #include "screens/tutorial/tutorial_analytics.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 

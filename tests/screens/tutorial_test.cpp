@@ -323,11 +323,19 @@ TEST_F(TutorialSceneTest, SwipesOnAPageAreReportedWithThePage) {
     EXPECT_EQ(Scene(), "Tutorial") << "a swipe does not page";
 }
 
-TEST_F(TutorialSceneTest, ALevelWithoutATutorialOpensAtOnce) {
+TEST_F(TutorialSceneTest, ALevelWithoutATutorialOrWithAStepThatCannotBeMadeOpensAtOnce) {
     Open("Tutorial", 3);
     EXPECT_FALSE(Visible("Tutorial"));
     EXPECT_TRUE(LevelPlayed());
     EXPECT_FALSE(profile->IsTutorialSeen(3));
+    EXPECT_EQ(log.Count(Platform::LogType::Error), 0);
+
+    UDB::Reset();
+    UseTutorialRows(R"([{"id":0,"targetLevel":3,"tutorialStepTemplate":"Tutorial/Missing"}])");
+    Open("Tutorial", 3);
+    EXPECT_FALSE(Visible("Tutorial"));
+    EXPECT_TRUE(LevelPlayed()) << "a bad row never strands the player";
+    EXPECT_GT(log.Count(Platform::LogType::Error), 0);
 }
 
 } // namespace
