@@ -17,10 +17,10 @@ void BlackHole::Swallow(Platform::SceneObject& other, Platform::Transform& hole)
         return;
     }
     other.GetTransform().SetPosition(hole.Position());
-    // StopMove belongs to the slime component; every ISlime is one.
+    // Fall belongs to the slime component; every ISlime is one.
     auto* component = other.GetComponent<Slimes::Slime>();
     if (component) {
-        component->StopMove();
+        component->Fall();
     }
     Sound::GameSounds::Play(Sound::GameSound::FallingSound);
     Platform::Ref<Slimes::Slime> slimeRef(component);
@@ -33,6 +33,7 @@ void BlackHole::Swallow(Platform::SceneObject& other, Platform::Transform& hole)
             if (s->Color() != Slimes::SlimeColor::Destroyer) {
                 s->Die();
             } else {
+                s->StopMove();
                 s->SetIsDead(true);
                 s->Move(s->Direction());
             }

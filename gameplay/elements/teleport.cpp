@@ -64,7 +64,8 @@ void Teleport::OnEnter(SceneObject& other) {
         linkedTeleport =
             Ref<Teleport>(Container::Get<::Logic::GameField::TeleportsHolder>()->GetLinkedTeleport(*this));
     }
-    if (!linkedTeleport) {
+    // Without a partner, or once this move has made its pass, the slime slides over.
+    if (!linkedTeleport || !slime->TakeTeleportPass()) {
         return;
     }
     Platform::Transform& t = slime->GetTransform();

@@ -6,10 +6,6 @@ namespace Oozeway::Logic::GameField {
 
 using Platform::Delegate;
 
-Cell::~Cell() {
-    Unsubscribe();
-}
-
 bool Cell::IsBusy() const {
     IPlaceable* current = currentPlaceable.Get();
     return current && current->IsObstacle();
@@ -20,23 +16,17 @@ void Cell::SetCurrentPlaceble(IPlaceable* placeable) {
 }
 
 void Cell::Place(IPlaceable* placeable) {
-    Unsubscribe();
+    placeableRemoved.Disconnect();
     currentPlaceable = Helpers::InterfaceRef(placeable);
     if (IPlaceable* current = currentPlaceable.Get()) {
-        current->Removed() += Delegate<void()>(this, &Cell::OnPlaceableRmoved);
+        placeableRemoved = current->Removed().Connect(Delegate<void()>(this, &Cell::OnPlaceableRmoved));
         somethingPlaced(*current);
     }
 }
 
 void Cell::OnPlaceableRmoved() {
-    Unsubscribe();
+    placeableRemoved.Disconnect();
     currentPlaceable = nullptr;
-}
-
-void Cell::Unsubscribe() {
-    if (IPlaceable* current = currentPlaceable.Get()) {
-        current->Removed() -= Delegate<void()>(this, &Cell::OnPlaceableRmoved);
-    }
 }
 
 } // namespace Oozeway::Logic::GameField

@@ -27,13 +27,12 @@ public:
     virtual void Clear() = 0;
 };
 
-/// The field's cell. Owned by its Field; drops its subscription to the current placeable when destroyed.
+/// The field's cell. Owned by its Field; its subscription to the current placeable ends with it.
 class Cell final : public ICell {
 public:
     Cell() = default;
     Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
-    ~Cell() override;
 
     bool IsBusy() const override;
     IPlaceable* CurrentPlaceble() const override { return currentPlaceable.Get(); }
@@ -44,10 +43,10 @@ public:
 
 private:
     void OnPlaceableRmoved();
-    void Unsubscribe();
 
     Platform::Ref<IPlaceable> currentPlaceable;
     Platform::Event<IPlaceable&> somethingPlaced;
+    Platform::ScopedConnection placeableRemoved;
 };
 
 } // namespace Oozeway::Logic::GameField

@@ -24,20 +24,16 @@ void Placeable::Deactivate() {}
 void TriggeredPlaceable::OnExit(SceneObject&) {}
 
 void TriggeredPlaceable::OnEnable() {
-    relay = Platform::Ref<Framekit::Additions::ColliderTrigger2D>(
-        GameObject().GetComponent<Framekit::Additions::ColliderTrigger2D>());
-    if (auto* trigger = relay.Get()) {
-        trigger->TriggerEnter += Delegate<void(SceneObject&)>(this, &TriggeredPlaceable::OnEnter);
-        trigger->TriggerExit += Delegate<void(SceneObject&)>(this, &TriggeredPlaceable::OnExit);
+    if (auto* trigger = GameObject().GetComponent<Framekit::Additions::ColliderTrigger2D>()) {
+        entered =
+            trigger->TriggerEnter.Connect(Delegate<void(SceneObject&)>(this, &TriggeredPlaceable::OnEnter));
+        left = trigger->TriggerExit.Connect(Delegate<void(SceneObject&)>(this, &TriggeredPlaceable::OnExit));
     }
 }
 
 void TriggeredPlaceable::OnDisable() {
-    if (auto* trigger = relay.Get()) {
-        trigger->TriggerEnter -= Delegate<void(SceneObject&)>(this, &TriggeredPlaceable::OnEnter);
-        trigger->TriggerExit -= Delegate<void(SceneObject&)>(this, &TriggeredPlaceable::OnExit);
-    }
-    relay = nullptr;
+    entered.Disconnect();
+    left.Disconnect();
 }
 
 } // namespace Oozeway::Logic::GameField

@@ -74,7 +74,8 @@ protected:
     void OnDisable() override;
 
 private:
-    Platform::Ref<Framekit::Additions::ColliderTrigger2D> relay;
+    Platform::ScopedConnection entered;
+    Platform::ScopedConnection left;
 };
 
 } // namespace Oozeway::Logic::GameField

@@ -49,6 +49,9 @@ void HintsService::ShowHints() {
     if (SceneObject* blocker = inputBlocker.Get()) {
         blocker->SetActive(true);
     }
+    if (levelController) {
+        levelController->SetHintsShown(true);
+    }
     Framekit::View::Displayer::Instance().Display(*this);
     ShowCurrentHint();
 }
@@ -122,6 +125,7 @@ void HintsService::HideHints() {
                 destroyed->Deactivate();
             }
         }
+        levelController->SetHintsShown(false);
     }
 }
 

@@ -87,16 +87,9 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
         if (!slime) {
             continue;
         }
-        slime->MoveStart() += Delegate<void(Vector3)>(this, &LevelController::OnSlimeMoveStart);
-        slime->MoveFinished() +=
-            Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &LevelController::OnSlimeMoveFinished);
-        slime->Died() += Delegate<void(LoseReason)>(this, &LevelController::OnLose);
-        // A destroyer eats no sweets and is never released by colour: its Released only means it is spent.
+        Watch(*slime);
         if (slime->Color() != SlimeColor::Destroyer) {
-            slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
             ++slimesToEscapeCount;
-        } else {
-            slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnDestroyerSlimeDie);
         }
     }
 
@@ -106,8 +99,7 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
     }
     if (levelData.Time > 0) {
         timer.Start(levelData.Time, nullptr);
-        timer.Finished += Delegate<void()>(this, &LevelController::OnTimerFinished);
-        timerSubscribed = true;
+        timerFinished = timer.Finished.Connect(Delegate<void()>(this, &LevelController::OnTimerFinished));
         Displayer::Instance().Display(timer);
     } else {
         timer.Start(UNTIMED_CLOCK_SECONDS, nullptr);
@@ -120,7 +112,8 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
     }
     if (field) {
         for (ICell* cell : field->Cells()) {
-            cell->SomethingPlaced() += Delegate<void(IPlaceable&)>(this, &LevelController::PlacebleListener);
+            cellConnections.push_back(cell->SomethingPlaced().Connect(
+                Delegate<void(IPlaceable&)>(this, &LevelController::PlacebleListener)));
         }
     }
     if (auto profile = Profile()) {
@@ -134,20 +127,29 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
 }
 
 void LevelController::SubscribeSwipes() {
-    if (swipesSubscribed || !Container::Contains<::Logic::SwipeManager>()) {
+    if (swipes.Connected() || !Container::Contains<::Logic::SwipeManager>()) {
         return;
     }
-    auto manager = Container::Get<::Logic::SwipeManager>();
-    manager->Swiped += Delegate<void(Vector2, Vector2)>(this, &LevelController::OnSwiped);
-    swipeManager = manager;
-    swipesSubscribed = true;
+    swipes = Container::Get<::Logic::SwipeManager>()->Swiped.Connect(
+        Delegate<void(Vector2, Vector2)>(this, &LevelController::OnSwiped));
 }
 
-void LevelController::UnsubscribeSwipes() {
-    if (auto manager = swipeManager.lock(); manager && swipesSubscribed) {
-        manager->Swiped -= Delegate<void(Vector2, Vector2)>(this, &LevelController::OnSwiped);
+void LevelController::Watch(ISlime& slime) {
+    slimeConnections.push_back(
+        slime.MoveStart().Connect(Delegate<void(Vector3)>(this, &LevelController::OnSlimeMoveStart)));
+    slimeConnections.push_back(slime.MoveFinished().Connect(
+        Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &LevelController::OnSlimeMoveFinished)));
+    // A destroyer eats no sweets, never dies and is never released by colour: its Released only means it
+    // is spent.
+    if (slime.Color() != SlimeColor::Destroyer) {
+        slimeConnections.push_back(
+            slime.Died().Connect(Delegate<void(LoseReason)>(this, &LevelController::OnLose)));
+        slimeConnections.push_back(
+            slime.Released().Connect(Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit)));
+    } else {
+        slimeConnections.push_back(
+            slime.Released().Connect(Delegate<void(ISlime&)>(this, &LevelController::OnDestroyerSlimeDie)));
     }
-    swipesSubscribed = false;
 }
 
 void LevelController::ShowInputBlocker(bool shown) {
@@ -176,14 +178,16 @@ std::vector<ISlime*> LevelController::Slimes() const {
     return all;
 }
 
+bool LevelController::AnySlimeMoving() const {
+    return std::any_of(slimes.begin(), slimes.end(), [](const auto& slime) {
+        ISlime* s = slime.Get();
+        return s && s->IsMoving();
+    });
+}
+
 void LevelController::OnSwiped(Vector2 startPoint, Vector2 direction) {
-    if (paused) {
+    if (paused || hintsShown || AnySlimeMoving()) {
         return;
-    }
-    for (const auto& slime : slimes) {
-        if (ISlime* s = slime.Get(); s && s->IsMoving()) {
-            return;
-        }
     }
     std::vector<ISlime*> candidates;
     for (const auto& slime : slimes) {
@@ -209,6 +213,10 @@ void LevelController::OnSlimeMoveStart(Vector3 position) {
     }
     ShowInputBlocker(true);
     previousCell = &field->GetCell(position.XY());
+    if (!reversing) {
+        swipeStartCell = previousCell;
+        reversed = false;
+    }
     destroyebleObstacle = nullptr;
     destroyebleObstacleCell = nullptr;
 }
@@ -218,22 +226,31 @@ void LevelController::OnSlimeMoveFinished(Vector3 position, Vector2, IPlaceable&
         return;
     }
     ShowInputBlocker(false);
-    ICell& curCell = field->GetCell(position.XY());
+    ICell* restCell = &field->GetCell(position.XY());
     auto* slime = dynamic_cast<ISlime*>(&placeable);
     if (!slime) {
         return;
     }
     if (slime->Color() == SlimeColor::Destroyer) {
         slime->Die();
-        curCell.Clear();
-    } else if (curCell.IsBusy()) {
+        restCell->Clear();
+    } else if (restCell->IsBusy() && !reversed) {
+        reversed = true;
+        reversing = true;
         slime->ReversMove();
+        reversing = false;
     } else {
-        curCell.Place(&placeable);
+        // Sent back once already and stopped on a busy cell again: another reversal could bounce it
+        // between the two for ever, so it goes back to where the swipe began, which it left empty.
+        if (restCell->IsBusy() && swipeStartCell) {
+            restCell = swipeStartCell;
+        }
+        restCell->Place(&placeable);
     }
-    // Read only now: a reversal's MoveStart has already moved previousCell to this cell.
-    if (previousCell && previousCell != &curCell) {
-        StepPopOnStack(previousCell, &curCell, &placeable, destroyebleObstacle.Get(),
+    // Read only now: a reversal's MoveStart has already moved previousCell to this cell. Undo takes the
+    // slime back to where the swipe began, the one cell on its way known to be free.
+    if (previousCell && previousCell != restCell) {
+        StepPopOnStack(swipeStartCell, restCell, &placeable, destroyebleObstacle.Get(),
                        destroyebleObstacleCell);
     }
 }
@@ -247,7 +264,7 @@ void LevelController::OnSlimeExit(ISlime& slime) {
     Platform::Log::Info(fmt::format("ecounter - {0}", left));
     ShowInputBlocker(false);
     SweetsChanged(slime.Color(), left);
-    StepPopOnStack(previousCell, nullptr, placeable, destroyebleObstacle.Get(), destroyebleObstacleCell);
+    StepPopOnStack(swipeStartCell, nullptr, placeable, destroyebleObstacle.Get(), destroyebleObstacleCell);
     if (left <= 0) {
         slime.ShowEat();
         releasedSlimes.push_back(slime.Color());
@@ -263,12 +280,19 @@ void LevelController::OnSlimeExit(ISlime& slime) {
 }
 
 void LevelController::PlacebleListener(IPlaceable& placeable) {
-    placeable.Destroyed() -= Delegate<void(IPlaceable&, Vector3)>(this, &LevelController::OnObstacleDestroy);
-    placeable.Destroyed() += Delegate<void(IPlaceable&, Vector3)>(this, &LevelController::OnObstacleDestroy);
+    // One subscription per object however often it is placed: the handler only records.
     auto ref = Helpers::InterfaceRef(&placeable);
-    if (std::find(destroyedSubscriptions.begin(), destroyedSubscriptions.end(), ref) ==
-        destroyedSubscriptions.end()) {
-        destroyedSubscriptions.push_back(ref);
+    auto known = std::find_if(destroyedConnections.begin(), destroyedConnections.end(),
+                              [&](const auto& entry) { return entry.first == ref; });
+    if (known != destroyedConnections.end() && known->second.Connected()) {
+        return;
+    }
+    auto connection = placeable.Destroyed().Connect(
+        Delegate<void(IPlaceable&, Vector3)>(this, &LevelController::OnObstacleDestroy));
+    if (known != destroyedConnections.end()) {
+        known->second = std::move(connection);
+    } else {
+        destroyedConnections.emplace_back(ref, std::move(connection));
     }
 }
 
@@ -290,7 +314,15 @@ std::vector<IPlaceable*> LevelController::DestroyableObstacles() const {
 }
 
 void LevelController::Pause(bool pause) {
+    // A second pause would store the stopped clock's 0 and a second resume would give back time spent.
+    if (pause == paused) {
+        return;
+    }
     paused = pause;
+    // An ended level's clock stays stopped, and the time a loss saved for a bought continue stays.
+    if (won || lost) {
+        return;
+    }
     if (pause) {
         timeLeft = timer.TimeLeft();
         timer.Stop();
@@ -319,7 +351,8 @@ void LevelController::OnStepsChanged(int steps) {
 }
 
 void LevelController::UndoStep() {
-    if (stepsStack.empty()) {
+    // An ended level, a slime on its way, or slimes on hinted cells: undo would move what it must not.
+    if (stepsStack.empty() || won || lost || hintsShown || AnySlimeMoving()) {
         return;
     }
     Steps::SlimeStep step = std::move(stepsStack.back());
@@ -331,6 +364,10 @@ void LevelController::UndoStep() {
         slime->SetVisible(true);
     }
     step.Undo();
+    // What undo brought back stands on the field again; the hints must not take it away.
+    if (IPlaceable* restored = step.DestroyedObject()) {
+        std::erase(destroyableObstacles, Helpers::InterfaceRef(restored));
+    }
     stepCounter->SetSteps(stepCounter->Steps() - 1);
     ++undoCounter;
     // The booster-use analytics event ("BoosterUse", BoosterType "Undo") joins here with the analytics layer.
@@ -359,9 +396,12 @@ float LevelController::SecondsSinceStart() const {
 }
 
 void LevelController::OnLose(LoseReason loseReason) {
-    timeLeft = timer.TimeLeft();
+    // A paused clock is stopped already and its time saved; reading it now would save 0.
+    if (!paused) {
+        timeLeft = timer.TimeLeft();
+    }
     timer.Stop();
-    UnsubscribeSwipes();
+    swipes.Disconnect();
     delayedCall.Dispose();
     lost = loseReason;
     if (!Profile() || !Platform::Engine::HasCurrent()) {
@@ -419,7 +459,7 @@ void LevelController::OnWin() {
         // The analytics events of the win ("LevelCompleted", "Level_passed") join here with the
         // analytics layer.
     }
-    UnsubscribeSwipes();
+    swipes.Disconnect();
 }
 
 void LevelController::SaveCurLevelIndex() {
@@ -436,11 +476,10 @@ void LevelController::SaveCurLevelIndex() {
 }
 
 void LevelController::OnTimeAdd(float timeToAdd) {
-    UnsubscribeSwipes();
+    swipes.Disconnect();
     SubscribeSwipes();
-    timer.Finished -= Delegate<void()>(this, &LevelController::OnTimerFinished);
-    timer.Finished += Delegate<void()>(this, &LevelController::OnTimerFinished);
-    timerSubscribed = true;
+    timerFinished.Disconnect();
+    timerFinished = timer.Finished.Connect(Delegate<void()>(this, &LevelController::OnTimerFinished));
     timer.Start(timeToAdd, nullptr);
     Displayer::Instance().Display(timer);
     paused = false;
@@ -450,7 +489,7 @@ void LevelController::OnTimeAdd(float timeToAdd) {
 void LevelController::OnStepsAdded(int stepsToAdd) {
     paused = false;
     timer.Start(timeLeft, nullptr);
-    UnsubscribeSwipes();
+    swipes.Disconnect();
     SubscribeSwipes();
     stepCounter->AddSteps(stepsToAdd);
     Displayer::Instance().Display(*stepCounter);
@@ -465,7 +504,7 @@ void LevelController::OnFinalLose(float) {
     }
     // The analytics events of the final loss ("LevelFailed", "Level_lose") join here with the analytics
     // layer.
-    UnsubscribeSwipes();
+    swipes.Disconnect();
     finallyLost = true;
 }
 
@@ -478,15 +517,7 @@ void LevelController::AddSlime(ISlime* slime) {
         return;
     }
     slimes.push_back(ref);
-    slime->MoveStart() += Delegate<void(Vector3)>(this, &LevelController::OnSlimeMoveStart);
-    slime->MoveFinished() +=
-        Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &LevelController::OnSlimeMoveFinished);
-    if (slime->Color() != SlimeColor::Destroyer) {
-        slime->Died() += Delegate<void(LoseReason)>(this, &LevelController::OnLose);
-        slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
-    } else {
-        slime->Released() += Delegate<void(ISlime&)>(this, &LevelController::OnDestroyerSlimeDie);
-    }
+    Watch(*slime);
 }
 
 void LevelController::OnDestroyerSlimeDie(ISlime& slime) {
@@ -507,39 +538,14 @@ void LevelController::Dispose() {
         return;
     }
     disposed = true;
-    for (const auto& ref : slimes) {
-        ISlime* slime = ref.Get();
-        if (!slime) {
-            continue;
-        }
-        slime->MoveStart() -= Delegate<void(Vector3)>(this, &LevelController::OnSlimeMoveStart);
-        slime->MoveFinished() -=
-            Delegate<void(Vector3, Vector2, IPlaceable&)>(this, &LevelController::OnSlimeMoveFinished);
-        slime->Died() -= Delegate<void(LoseReason)>(this, &LevelController::OnLose);
-        slime->Released() -= Delegate<void(ISlime&)>(this, &LevelController::OnSlimeExit);
-        slime->Released() -= Delegate<void(ISlime&)>(this, &LevelController::OnDestroyerSlimeDie);
-    }
+    // The slimes, cells and placed objects may outlive the controller (the builder drops it first).
+    slimeConnections.clear();
+    cellConnections.clear();
+    destroyedConnections.clear();
     delayedCall.Dispose();
     timer.Stop();
-    if (timerSubscribed) {
-        timer.Finished -= Delegate<void()>(this, &LevelController::OnTimerFinished);
-        timerSubscribed = false;
-    }
-    UnsubscribeSwipes();
-    // The cells and placed objects may outlive the controller (the builder drops it first), so their
-    // handlers pointing here go too.
-    if (field) {
-        for (ICell* cell : field->Cells()) {
-            cell->SomethingPlaced() -= Delegate<void(IPlaceable&)>(this, &LevelController::PlacebleListener);
-        }
-    }
-    for (const auto& ref : destroyedSubscriptions) {
-        if (IPlaceable* placeable = ref.Get()) {
-            placeable->Destroyed() -=
-                Delegate<void(IPlaceable&, Vector3)>(this, &LevelController::OnObstacleDestroy);
-        }
-    }
-    destroyedSubscriptions.clear();
+    timerFinished.Disconnect();
+    swipes.Disconnect();
 }
 
 } // namespace Oozeway::Logic

@@ -65,13 +65,14 @@ public:
     /// Counts the sweets per colour (raising SweetsChanged per exit); called once the objects are placed.
     void Init();
 
-    /// The SwipeManager's Swiped: moves the nearest unreleased slime within 20 units unless paused or a slime
-    /// moves.
+    /// The SwipeManager's Swiped: moves the nearest unreleased slime within 20 units unless paused, the hints
+    /// show or a slime moves (a falling one included).
     void OnSwiped(Platform::Vector2 startPoint, Platform::Vector2 direction);
     /// Every slime's MoveStart: shows the input blocker and remembers the starting cell.
     void OnSlimeMoveStart(Platform::Vector3 position);
     /// Every slime's MoveFinished: places the slime, bounces it off a busy cell or retires a destroyer;
-    /// records the step.
+    /// records the step. A swipe is sent back once: a slime that stops on a busy cell again goes back to
+    /// the cell the swipe began in. Undo of a step returns the slime to that cell.
     void OnSlimeMoveFinished(Platform::Vector3 position, Platform::Vector2 direction,
                              GameField::IPlaceable& placeable);
     /// A normal slime's Released: counts the eaten sweet, records the step, releases the colour, may win.
@@ -80,9 +81,15 @@ public:
     void PlacebleListener(GameField::IPlaceable& placeable);
     /// A placed object's Destroyed: remembered for the current step and for hints.
     void OnObstacleDestroy(GameField::IPlaceable& placeable, Platform::Vector3 position);
-    /// While paused, swipes are ignored and the clock stands.
+    /// While paused, swipes are ignored and the clock stands. A pause while paused, or a resume while
+    /// running, changes nothing; pausing or resuming a level that has ended leaves its clock stopped and
+    /// the time its loss saved.
     void Pause(bool pause);
-    /// Every object destroyed in this level so far, without repeats.
+    /// Called by the hints as they open and close: while they show the slimes stand on hinted cells,
+    /// so no swipe and no undo reaches the level.
+    void SetHintsShown(bool shown) { hintsShown = shown; }
+    bool HintsShown() const { return hintsShown; }
+    /// Every object the level has destroyed and undo has not brought back, without repeats.
     std::vector<GameField::IPlaceable*> DestroyableObstacles() const;
 
     /// Drops every subscription and stops the clock; a second call does nothing.
@@ -129,7 +136,8 @@ public:
     void StepPopOnStack(GameField::ICell* prevCell, GameField::ICell* curCell,
                         GameField::IPlaceable* placeable, GameField::IPlaceable* tdestroyebleObstacle,
                         GameField::ICell* tdestroyebleObstacleCell);
-    /// Undoes the newest step; drops it without change when its slime's colour is released.
+    /// Undoes the newest step; drops it without change when its slime's colour is released. Nothing once
+    /// the level is won or lost, while a slime moves or while the hints show.
     void UndoStep();
     /// Recorded steps; the level clock.
     int StepsStackCount() const { return static_cast<int>(stepsStack.size()); }
@@ -162,7 +170,8 @@ private:
     float SecondsSinceStart() const;
     std::function<void()> Guarded(std::function<void(LevelController&)> action);
     void SubscribeSwipes();
-    void UnsubscribeSwipes();
+    void Watch(Slimes::ISlime& slime);
+    bool AnySlimeMoving() const;
     void ShowInputBlocker(bool shown);
 
     ::Logic::LevelGeneration::FieldData levelData;
@@ -172,16 +181,20 @@ private:
     std::vector<Slimes::SlimeColor> releasedSlimes;
     std::map<Slimes::SlimeColor, int> exitsCounter;
     Platform::Ref<Platform::SceneObject> inputBlocker;
+    // The cell the running move began in; the cell the swipe began in (a reversal continues the swipe);
+    // whether this swipe has been sent back already, and the reversal being started now.
     GameField::ICell* previousCell = nullptr;
+    GameField::ICell* swipeStartCell = nullptr;
+    bool reversed = false;
+    bool reversing = false;
     Platform::Ref<GameField::IPlaceable> destroyebleObstacle;
     GameField::ICell* destroyebleObstacleCell = nullptr;
     std::vector<Platform::Ref<GameField::IPlaceable>> destroyableObstacles;
-    std::vector<Platform::Ref<GameField::IPlaceable>> destroyedSubscriptions;
     int slimesToEscapeCount = 0;
     Platform::Disposable delayedCall;
     bool paused = false;
-    std::weak_ptr<::Logic::SwipeManager> swipeManager;
-    bool swipesSubscribed = false;
+    bool hintsShown = false;
+    Platform::ScopedConnection swipes;
     Platform::Ref<StarRating::StarController> starController;
 
     std::unique_ptr<Steps::StepCounter> stepCounter;
@@ -189,7 +202,11 @@ private:
     Korvane::Timers::Timer timer;
     float timeLeft = 0;
     int undoCounter = 0;
-    bool timerSubscribed = false;
+    Platform::ScopedConnection timerFinished;
+    std::vector<Platform::ScopedConnection> slimeConnections;
+    std::vector<Platform::ScopedConnection> cellConnections;
+    std::vector<std::pair<Platform::Ref<GameField::IPlaceable>, Platform::ScopedConnection>>
+        destroyedConnections;
 
     bool won = false;
     std::optional<View::Gui::LoseReason> lost;

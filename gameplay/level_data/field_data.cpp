@@ -1,10 +1,10 @@
 #include "gameplay/level_data/field_data.h"
 
+#include "platform/core/json_whole_number.h"
 #include "platform/scene/transform.h"
 
 #include <fmt/format.h>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -110,11 +110,11 @@ Result<FieldItemData> ReadItem(const Json& item, const std::string& where) {
 }
 
 Result<int> ReadWhole(const Json& value, const std::string& what) {
-    if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
-        value.get<long long>() > std::numeric_limits<int>::max()) {
+    int number = 0;
+    if (Platform::ReadWholeNumber(value, number) != Platform::WholeNumberRead::Read) {
         return Error{what + " must be a whole number"};
     }
-    return value.get<int>();
+    return number;
 }
 
 Result<HintColorPositionData> ReadHintPosition(const Json& entry, const std::string& where,
@@ -148,12 +148,13 @@ Result<HintColorPositionData> ReadHintPosition(const Json& entry, const std::str
             return Error{where + "'obstaclesToHide' must be an array of item indexes"};
         }
         for (const Json& index : *hide) {
-            if (!index.is_number_integer() || index.get<long long>() < 0 ||
-                index.get<long long>() >= static_cast<long long>(itemCount)) {
+            int number = 0;
+            if (Platform::ReadWholeNumber(index, number) != Platform::WholeNumberRead::Read || number < 0 ||
+                static_cast<std::size_t>(number) >= itemCount) {
                 return Error{fmt::format("{0}'obstaclesToHide' holds {1}, which is no item index", where,
                                          index.dump())};
             }
-            data.obstaclesToHide.push_back(index.get<int>());
+            data.obstaclesToHide.push_back(number);
         }
     }
     return data;
@@ -219,11 +220,11 @@ Result<FieldData> FieldData::FromJson(std::string_view text) {
     }
     FieldData data;
     if (auto it = root.find("Steps"); it != root.end()) {
-        if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-            it->get<long long>() > std::numeric_limits<int>::max()) {
-            return Error{"'Steps' must be a whole number"};
+        auto steps = ReadWhole(*it, "'Steps'");
+        if (!steps) {
+            return Error{steps.ErrorMessage()};
         }
-        data.Steps = it->get<int>();
+        data.Steps = steps.Value();
     }
     auto time = ReadNumber(root, "Time", "", 0);
     if (!time) {

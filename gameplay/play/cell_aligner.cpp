@@ -8,7 +8,7 @@ using Logic::GameField::IPlaceable;
 using Platform::Delegate;
 
 void CellAligner::Show(IField* target) {
-    Unsubscribe();
+    cells.clear();
     BaseTargetViewer<IField>::Show(target);
     if (!target) {
         return;
@@ -25,25 +25,13 @@ void CellAligner::Show(IField* target) {
                 placeable.SetPosition(field->GetWorldPosition(x, y));
             }
         });
-        all[i]->SomethingPlaced() += handler;
-        cells.push_back({all[i], handler});
+        cells.push_back(all[i]->SomethingPlaced().Connect(handler));
     }
 }
 
 void CellAligner::Hide() {
-    Unsubscribe();
-    BaseTargetViewer<IField>::Hide();
-}
-
-void CellAligner::OnDestroy() {
-    Unsubscribe();
-}
-
-void CellAligner::Unsubscribe() {
-    for (const Subscription& s : cells) {
-        s.cell->SomethingPlaced() -= s.handler;
-    }
     cells.clear();
+    BaseTargetViewer<IField>::Hide();
 }
 
 } // namespace Oozeway::Play

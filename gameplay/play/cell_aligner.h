@@ -16,17 +16,9 @@ public:
     void Show(Logic::GameField::IField* target) override;
     void Hide() override;
 
-protected:
-    void OnDestroy() override;
-
 private:
-    struct Subscription {
-        Logic::GameField::ICell* cell;
-        Platform::Delegate<void(Logic::GameField::IPlaceable&)> handler;
-    };
-    void Unsubscribe();
-
-    std::vector<Subscription> cells;
+    // One per cell of the field shown; they end with the viewer or when it hides.
+    std::vector<Platform::ScopedConnection> cells;
 };
 
 } // namespace Oozeway::Play

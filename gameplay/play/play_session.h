@@ -59,7 +59,7 @@ class PlaySession {
 public:
     /// How far a swipe drags, at least the 40 px the play command promises.
     static constexpr float DRAG_PIXELS = 60.0f;
-    /// A settle that takes longer than this (a slime cycling through teleports) gives up waiting.
+    /// A settle that takes longer than this gives up waiting; no swipe keeps a slime moving nearly as long.
     static constexpr double SETTLE_LIMIT_SECONDS = 60.0;
 
     /// Builds a level scene on the current engine for a level (the stand-in LevelScene::Build, or the

@@ -49,9 +49,33 @@ void Slime::Start() {
     ToState(States::wait, false);
 }
 
+void Slime::OnEnable() {
+    if (auto* relay = trigger.Get()) {
+        contactBegins =
+            relay->TriggerEnter.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnContactBegins));
+        contactEnds = relay->TriggerExit.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnContactEnds));
+    }
+}
+
 void Slime::OnDisable() {
     delayedCall.Dispose();
-    UnsubscribeAnimation();
+    animationCompleted.Disconnect();
+    contactBegins.Disconnect();
+    contactEnds.Disconnect();
+    touching.clear();
+}
+
+void Slime::OnContactBegins(SceneObject& other) {
+    if (other.Layer() == OBSTACLE_LAYER) {
+        touching.emplace_back(other);
+    }
+}
+
+void Slime::OnContactEnds(SceneObject& other) {
+    auto found = std::find(touching.begin(), touching.end(), Platform::Ref<SceneObject>(other));
+    if (found != touching.end()) {
+        touching.erase(found);
+    }
 }
 
 Platform::SkeletonAnimation* Slime::Animation() const {
@@ -70,17 +94,10 @@ void Slime::SetFigureScale(const Vector3& scale) {
 }
 
 void Slime::SubscribeAnimation() {
-    if (Platform::SkeletonAnimation* animation = Animation(); animation && !animationSubscribed) {
-        animation->Complete += Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete);
-        animationSubscribed = true;
+    if (Platform::SkeletonAnimation* animation = Animation(); animation && !animationCompleted.Connected()) {
+        animationCompleted = animation->Complete.Connect(
+            Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete));
     }
-}
-
-void Slime::UnsubscribeAnimation() {
-    if (Platform::SkeletonAnimation* animation = Animation(); animation && animationSubscribed) {
-        animation->Complete -= Delegate<void(const Platform::TrackEntry&)>(this, &Slime::OnAnimationComplete);
-    }
-    animationSubscribed = false;
 }
 
 void Slime::ToState(States state, bool loop) {
@@ -102,17 +119,17 @@ void Slime::OnAnimationComplete(const Platform::TrackEntry&) {
 }
 
 void Slime::SubscribeTrigger() {
-    if (auto* relay = trigger.Get(); relay && !triggerSubscribed) {
-        relay->TriggerEnter += Delegate<void(SceneObject&)>(this, &Slime::OnSomethingEnter);
-        triggerSubscribed = true;
+    if (auto* relay = trigger.Get(); relay && !somethingEntered.Connected()) {
+        somethingEntered =
+            relay->TriggerEnter.Connect(Delegate<void(SceneObject&)>(this, &Slime::OnTriggerWhileMoving));
     }
 }
 
-void Slime::UnsubscribeTrigger() {
-    if (auto* relay = trigger.Get(); relay && triggerSubscribed) {
-        relay->TriggerEnter -= Delegate<void(SceneObject&)>(this, &Slime::OnSomethingEnter);
+void Slime::OnTriggerWhileMoving(SceneObject& other) {
+    if (std::find(overlappedAtReversal.begin(), overlappedAtReversal.end(),
+                  Platform::Ref<SceneObject>(other)) == overlappedAtReversal.end()) {
+        OnSomethingEnter(other);
     }
-    triggerSubscribed = false;
 }
 
 void Slime::OnSomethingEnter(SceneObject& other) {
@@ -137,20 +154,35 @@ void Slime::Move(Vector2 moveDirection) {
     }
     GameSounds::PlayUnlessPlaying(GameSound::StopSound);
     isMoving = true;
+    overlappedAtReversal.clear();
     StartMoveRoutine(moveDirection);
     Remove();
 }
 
 void Slime::StopMove() {
-    UnsubscribeTrigger();
+    somethingEntered.Disconnect();
     StopMoveRoutine();
     isMoving = false;
+}
+
+void Slime::Fall() {
+    StopMove();
+    isMoving = true;
+}
+
+bool Slime::TakeTeleportPass() {
+    if (teleportPassed) {
+        return false;
+    }
+    teleportPassed = true;
+    return true;
 }
 
 Platform::Routine Slime::MoveRoutine(Vector2 moveDirection, std::uint64_t generation) {
     direction = moveDirection;
     moveStart(GetTransform().Position());
     move = true;
+    teleportPassed = false;
     SubscribeTrigger();
     moveTimer = 0;
     if (direction.y == 0) {
@@ -186,7 +218,7 @@ Platform::Routine Slime::MoveRoutine(Vector2 moveDirection, std::uint64_t genera
         co_await Platform::WaitForFixedUpdate{};
         SetFigureScale(originalScale);
     }
-    UnsubscribeTrigger();
+    somethingEntered.Disconnect();
     co_await Platform::WaitForNextFrame{};
     co_await Platform::WaitForEndOfFrame{};
     moveFinished(GetTransform().Position(), moveDirection, *this);
@@ -201,24 +233,16 @@ Platform::Routine Slime::MoveRoutine(Vector2 moveDirection, std::uint64_t genera
 }
 
 void Slime::ReversMove() {
-    bool reverse = !blockReverseMoce;
-    if (reverse) {
-        Platform::Ref<Slime> self(this);
-        blockReverseMoce = GameObject().GetEngine().GetScheduler().Schedule(1.0, [self] {
-            if (Slime* slime = self.Get()) {
-                slime->blockReverseMoce.Dispose();
-                slime->blockReverseMoce = {};
-            }
-        });
-    }
+    overlappedAtReversal = touching;
     StopMove();
-    // Off and on again, so that the physics engine reports the slime's current overlaps afresh.
+    // Off and on again, so that the physics engine reports the slime's current overlaps afresh: the
+    // teleport it stands on takes it again, a breakable wall it leans on counts one more bump.
     if (Platform::Collider2D* collider = slimeCollider.Get()) {
         collider->SetEnabled(false);
         collider->SetEnabled(true);
     }
     isMoving = true;
-    StartMoveRoutine(reverse ? -direction : direction);
+    StartMoveRoutine(-direction);
     Remove();
 }
 
@@ -226,7 +250,7 @@ void Slime::Die() {
     died(View::Gui::LoseReason::DieOnSpikes);
     SetFigureScale(originalScale);
     StopMove();
-    UnsubscribeAnimation();
+    animationCompleted.Disconnect();
     GameSounds::StopIfPlaying(GameSound::FallingSound);
     GameSounds::Stop(GameSound::MainMusic);
     GameSounds::PlayUnlessPlaying(GameSound::Die);
@@ -234,7 +258,7 @@ void Slime::Die() {
 
 void Slime::Exit() {
     StopMoveRoutine();
-    UnsubscribeTrigger();
+    somethingEntered.Disconnect();
     SetFigureScale(originalScale);
     if (IThoughtBubble* bubble = ThoughtBubble()) {
         bubble->Hide();
@@ -253,7 +277,7 @@ void Slime::ShowThinks() {
 
 void Slime::ShowEat() {
     Framekit::Extensions::BehaviourExtensions::DelayedCall(*this, 1.5f, [this] {
-        UnsubscribeAnimation();
+        animationCompleted.Disconnect();
         GetTransform().SetLocalScale({1, 1, 1});
         if (Platform::Collider2D* collider = slimeCollider.Get()) {
             collider->SetEnabled(true);
@@ -263,8 +287,8 @@ void Slime::ShowEat() {
 }
 
 void Slime::OnSlimeDie() {
-    UnsubscribeTrigger();
-    UnsubscribeAnimation();
+    somethingEntered.Disconnect();
+    animationCompleted.Disconnect();
     delayedCall.Dispose();
     ToState(States::sad_loop, true);
 }

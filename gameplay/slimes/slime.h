@@ -11,6 +11,7 @@
 #include "platform/scene/scheduler.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Oozeway::Logic::Slimes {
 
@@ -45,6 +46,12 @@ public:
     void Init(SlimeColor value);
     /// Ends the running move at once, without MoveFinished.
     void StopMove();
+    /// A black hole swallows the slime: the move ends as with StopMove, but the slime counts as moving
+    /// until it dies or moves again, so that no other slime is swiped while it falls.
+    void Fall();
+    /// Asked by a teleport that would take the slime: true for the first pass of a move (and counts it),
+    /// false once the move has made one, so that teleports cannot keep a slime moving for ever.
+    bool TakeTeleportPass();
     /// The trigger relay's handler while moving: an obstacle-layer object stops the move.
     virtual void OnSomethingEnter(Platform::SceneObject& other);
 
@@ -81,6 +88,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     /// Set while the running move may go on; cleared to stop it at the next physics step.
@@ -92,11 +100,12 @@ private:
     void StartMoveRoutine(Platform::Vector2 moveDirection);
     void StopMoveRoutine();
     void SubscribeTrigger();
-    void UnsubscribeTrigger();
+    void OnTriggerWhileMoving(Platform::SceneObject& other);
+    void OnContactBegins(Platform::SceneObject& other);
+    void OnContactEnds(Platform::SceneObject& other);
     void ToState(States state, bool loop);
     void OnAnimationComplete(const Platform::TrackEntry& entry);
     void SubscribeAnimation();
-    void UnsubscribeAnimation();
     void SetFigureScale(const Platform::Vector3& scale);
     Platform::SkeletonAnimation* Animation() const;
     IThoughtBubble* ThoughtBubble() const;
@@ -109,10 +118,17 @@ private:
     bool isMoving = false;
     bool isInited = false;
     bool isPausedOnMove = false;
-    bool triggerSubscribed = false;
-    bool animationSubscribed = false;
+    // The trigger relay's enters while a move runs; the figure's animation completions while idle-cycling.
+    Platform::ScopedConnection somethingEntered;
+    Platform::ScopedConnection animationCompleted;
     Platform::Disposable delayedCall;
-    Platform::Disposable blockReverseMoce;
+    // Obstacle-layer objects the slime overlaps now, kept from its trigger relay while it is enabled; a
+    // reversal copies them: what already overlapped the slime when it turned round cannot stop it again.
+    std::vector<Platform::Ref<Platform::SceneObject>> touching;
+    std::vector<Platform::Ref<Platform::SceneObject>> overlappedAtReversal;
+    Platform::ScopedConnection contactBegins;
+    Platform::ScopedConnection contactEnds;
+    bool teleportPassed = false;
     float moveTimer = 0;
     Platform::Vector2 direction{};
     Platform::RoutineHandle moveRoutine;

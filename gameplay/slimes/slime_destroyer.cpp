@@ -1,5 +1,6 @@
 #include "gameplay/slimes/slime_destroyer.h"
 
+#include "gameplay/elements/exit.h"
 #include "gameplay/elements/obstacle.h"
 #include "gameplay/elements/trap.h"
 #include "gameplay/sound/game_sounds.h"
@@ -13,6 +14,11 @@ using Sound::GameSounds;
 void SlimeDestroyer::OnSomethingEnter(Platform::SceneObject& other) {
     Slime::OnSomethingEnter(other);
     GameField::Placeable* target = other.GetComponent<GameField::Obstacle>();
+    // A sweet's wall piece carries the sweet: destroying it would take the sweet with it, and its colour
+    // could never be released. The destroyer only stops there.
+    if (target && other.GetComponentInChildren<GameField::Exit>(true)) {
+        return;
+    }
     if (!target) {
         target = other.GetComponent<GameField::Trap>();
     }

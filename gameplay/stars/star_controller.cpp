@@ -2,23 +2,20 @@
 
 #include "platform/scene/scene_object.h"
 
+#include <algorithm>
+
 namespace Oozeway::Logic::StarRating {
 
 void StarController::Init(const std::vector<GameField::Star*>& stars) {
     levelStars.clear();
+    starsGot.clear();
     for (GameField::Star* star : stars) {
-        levelStars.emplace_back(star);
-        if (star) {
-            star->Removed() -= Platform::Delegate<void()>(this, &StarController::OnStarGot);
-            star->Removed() += Platform::Delegate<void()>(this, &StarController::OnStarGot);
-        }
-    }
-}
-
-void StarController::OnDestroy() {
-    for (const auto& star : levelStars) {
-        if (GameField::Star* s = star.Get()) {
-            s->Removed() -= Platform::Delegate<void()>(this, &StarController::OnStarGot);
+        Platform::Ref<GameField::Star> ref(star);
+        bool listed = std::find(levelStars.begin(), levelStars.end(), ref) != levelStars.end();
+        levelStars.push_back(ref);
+        if (star && !listed) {
+            starsGot.push_back(
+                star->Removed().Connect(Platform::Delegate<void()>(this, &StarController::OnStarGot)));
         }
     }
 }

@@ -20,10 +20,12 @@ public:
     virtual int Calculate() const = 0;
 
 protected:
-    void OnDestroy() override;
-
     std::vector<Platform::Ref<GameField::Star>> levelStars;
     int removedStarsCounter = 0;
+
+private:
+    // One per star, ending with the controller.
+    std::vector<Platform::ScopedConnection> starsGot;
 };
 
 /// Counts the level's stars whose objects are no longer active: a star counts once its flight to the

@@ -16,6 +16,8 @@ public:
 
     /// The slime that moved (null for a destroyer, or once it is gone).
     GameField::IPlaceable* Placeable() const { return placeable.Get(); }
+    /// What the move destroyed and Undo brings back, or null.
+    GameField::IPlaceable* DestroyedObject() const { return destroyedObj.Get(); }
     /// Brings back what the move destroyed, empties the resting cell and puts the mover back on its start
     /// cell unless that cell is busy (then it stays where it stands).
     void Undo();

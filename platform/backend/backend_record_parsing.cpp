@@ -1,5 +1,7 @@
 #include "platform/backend/backend_record_parsing.h"
 
+#include "platform/core/json_whole_number.h"
+
 #include <fmt/format.h>
 #include <limits>
 
@@ -55,22 +57,13 @@ public:
 
     template <class Integer>
     Integer Number(const json& value, const std::string& name) {
-        bool fits = false;
-        if (value.is_number_unsigned()) {
-            fits =
-                value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Integer>::max());
-        } else if (value.is_number_integer()) {
-            auto number = value.get<std::int64_t>();
-            fits = number >= static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
-                   (number < 0 || static_cast<std::uint64_t>(number) <=
-                                      static_cast<std::uint64_t>(std::numeric_limits<Integer>::max()));
-        }
-        if (!fits) {
+        Integer number = 0;
+        if (ReadWholeNumber(value, number) != WholeNumberRead::Read) {
             Fail(fmt::format("has a '{0}' that is not an integer from {1} to {2}", name,
                              std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
             return 0;
         }
-        return static_cast<Integer>(value.get<std::int64_t>());
+        return number;
     }
 
     const json& Array(const json& object, const char* name) {
@@ -237,8 +230,11 @@ BackendError ParseErrorReply(int httpStatus, const std::string& body) {
     if (auto message = reply.find("ErrorMessage"); message != reply.end() && message->is_string()) {
         error.ErrorMessage = message->get<std::string>();
     }
-    if (auto code = reply.find("Error"); code != reply.end() && code->is_number_integer()) {
-        error.Error = static_cast<ErrorCode>(code->get<int>());
+    if (auto code = reply.find("Error"); code != reply.end()) {
+        int number = 0;
+        if (ReadWholeNumber(*code, number) == WholeNumberRead::Read) {
+            error.Error = static_cast<ErrorCode>(number);
+        }
     }
     return error;
 }

@@ -10,6 +10,19 @@
 
 namespace Tartlings::Logic {
 
+namespace {
+
+/// The reward of a "levelComplete" reply. The serializer keeps the default of a missing key, which here
+/// would read as 0 coins awarded, so the key is required first (spelled exactly).
+Platform::Result<Battle::RewardData> ReadReward(const nlohmann::json& reply) {
+    if (!reply.is_object() || !reply.contains("Currency")) {
+        return Platform::Error{"no \"Currency\" in " + reply.dump()};
+    }
+    return Data::Serialization::JsonSerializer::Deserialize<Battle::RewardData>(reply.dump());
+}
+
+} // namespace
+
 void Rewarder::Reward(std::int32_t level, std::int32_t stars, std::int32_t steps, float time,
                       std::function<void(std::int32_t)> onComplete) {
     auto services = Data::BackendServices::Find();
@@ -27,8 +40,7 @@ void Rewarder::Reward(std::int32_t level, std::int32_t stars, std::int32_t steps
     client->ExecuteFunction(
         request,
         [onComplete = std::move(onComplete)](const Platform::Backend::ExecuteFunctionResult& result) {
-            auto reward = Data::Serialization::JsonSerializer::Deserialize<Battle::RewardData>(
-                result.FunctionResult.dump());
+            auto reward = ReadReward(result.FunctionResult);
             if (!reward) {
                 Platform::Log::Error("Rewarder: the reply of levelComplete is not a reward: " +
                                      reward.ErrorMessage());

@@ -1,4 +1,5 @@
 #include "full_level_fixture.h"
+#include "gameplay/elements/exit.h"
 #include "gameplay/elements/obstacle.h"
 #include "gameplay/slimes/slime_destroyer.h"
 
@@ -105,4 +106,40 @@ TEST_F(DestroyerTest, ALevelWithADestroyerAddedIsWonByItsOwnColours) {
     EXPECT_FALSE(Controller().IsWon());
     Swipe(0, 1, Right);
     EXPECT_TRUE(Controller().IsWon());
+}
+
+TEST_F(DestroyerTest, ItDestroysTheWallOrTrapItReachesButNeverASweetOrABlackHole) {
+    struct Case {
+        const char* what;
+        char target;
+        bool destroyed;
+    };
+    for (const Case& c : {Case{"a sweet", 'r', false}, Case{"a wall", '#', true}, Case{"a trap", 'x', true},
+                          Case{"a black hole", '@', false}}) {
+        SCOPED_TRACE(c.what);
+        std::string row = "...?....";
+        row[3] = c.target;
+        // Red's own sweet is the target in the first case; otherwise red wins along the bottom row.
+        bool sweet = c.target == 'r';
+        ASSERT_TRUE(
+            Load(Picture(Rows({sweet ? "........" : "R......r", "........", row, "........", "........",
+                               "........", "........", "........", sweet ? "...R...." : "........"}))));
+        ASSERT_NE(Place(0, 2), nullptr);
+        Platform::Component* element =
+            sweet ? static_cast<Platform::Component*>(At<Oozeway::Logic::GameField::Exit>(3, 2))
+                  : static_cast<Platform::Component*>(At<Oozeway::Logic::GameField::Placeable>(3, 2));
+        ASSERT_NE(element, nullptr);
+        Platform::SceneObject& object =
+            sweet ? element->GetTransform().Parent()->GameObject() : element->GameObject();
+
+        Swipe(0, 2, Right);
+        EXPECT_EQ(object.ActiveSelf(), !c.destroyed);
+        EXPECT_FALSE(Controller().IsLost());
+        for (auto* slime : Controller().Slimes()) {
+            EXPECT_FALSE(dynamic_cast<SlimeDestroyer*>(slime) && slime->Transform().GameObject().ActiveSelf())
+                << "the destroyer is spent";
+        }
+        Swipe(sweet ? 3 : 0, sweet ? 8 : 0, sweet ? Down : Right);
+        EXPECT_TRUE(Controller().IsWon()) << "the level can still be won";
+    }
 }

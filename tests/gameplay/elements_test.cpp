@@ -23,14 +23,6 @@ using Platform::Vector2;
 
 namespace {
 
-std::string RowFour(const std::string& row) {
-    std::string picture;
-    for (int y = 8; y >= 0; --y) {
-        picture += (y == 4 ? row : std::string("........")) + "\n";
-    }
-    return picture;
-}
-
 /// Records the animator parameters a state sets.
 class AnimatorProbe final : public Platform::Component, public Oozeway::Logic::States::IAnimator {
 public:
@@ -168,10 +160,11 @@ TEST_F(FieldSceneTest, TheBlackHoleStateReactsLikeTheBlackHole) {
     slime.Move({1, 0});
     host.RunFrame();
     state.OnEnter(slime.GameObject(), hole.GetTransform());
-    EXPECT_FALSE(slime.IsMoving());
+    EXPECT_TRUE(slime.IsMoving()) << "falling";
     EXPECT_TRUE(Platform::Approximately(slime.GetTransform().Position(), {300, 340, 0}));
     host.RunSeconds(1.1);
     EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(slime.IsMoving());
 }
 
 TEST_F(FieldSceneTest, WallPicturesComeFromTheObstacleFolder) {

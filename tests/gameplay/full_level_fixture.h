@@ -10,6 +10,7 @@
 #include "gameplay/level/custom_level_initializer.h"
 #include "gameplay/level_data/level_picture.h"
 #include "gameplay/outcome/window_data.h"
+#include "gameplay/play/cell_aligner.h"
 #include "gameplay/play/play_session.h"
 #include "gameplay/slimes/slime.h"
 #include "gameplay/templates/field_templates.h"
@@ -45,8 +46,9 @@ public:
 };
 
 /// A designed level with every optional part of the level scene: hints, the destroyer booster, a
-/// viewers controller that records the result windows, a fresh data directory, and (when asked) a
-/// player profile in the Container. The level comes from the given data or from the profile's level file.
+/// viewers controller that records the result windows and centres placed objects on their cells, a fresh data
+/// directory, and (when asked) a player profile in the Container. The level comes from the given data or from
+/// the profile's level file.
 struct FullLevelTest : ::testing::Test {
     Platform::LogCapture log;
     Oozeway::Testing::TempDir temp;
@@ -102,6 +104,8 @@ struct FullLevelTest : ::testing::Test {
         loseWindow = Platform::Ref<RecordingViewer<View::Gui::LoseWindowData>>(
             engine.CreateObject("Lose", &windows.GetTransform())
                 .AddComponent<RecordingViewer<View::Gui::LoseWindowData>>());
+        // The cell views' stand-in: whatever is placed on a cell goes to its centre.
+        engine.CreateObject("CellViews", &windows.GetTransform()).AddComponent<Play::CellAligner>();
         windows.AddComponent<Framekit::View::ViewersController>();
         windows.SetActive(true);
 

@@ -1,4 +1,5 @@
 #include "full_level_fixture.h"
+#include "gameplay/elements/destroyable_obstacle.h"
 #include "gameplay/elements/exit.h"
 
 #include <utility>
@@ -115,4 +116,51 @@ TEST(HintData, ItemIndexesFindTheObjectsCreatedForThem) {
     EXPECT_EQ(hidden[1].Get(), nullptr) << "a skipped item stays an empty entry";
     EXPECT_EQ(hidden[2].Get(), &a);
     EXPECT_EQ(hints[0].colorPosition[0].position, IntVector2(2, 5));
+}
+
+TEST_F(FullLevelTest, NoSwipeReachesTheLevelWhileTheHintsShowAndClosingRestoresTheField) {
+    ASSERT_TRUE(Load(HintedLevel()));
+    Oozeway::Logic::HintsService& service = *hints;
+    auto& red = SlimeOf(SlimeColor::Red);
+    auto* redPlaceable = dynamic_cast<Oozeway::Logic::GameField::IPlaceable*>(&red);
+    Platform::Vector3 before = red.GetTransform().Position();
+
+    service.ShowHints();
+    Swipe(0, 0, Up); // red stands on its hinted cell right below its sweet
+    Swipe(7, 0, Up);
+    EXPECT_EQ(Controller().GetStepCounter().Steps(), 0) << "no swipe counts while the hints show";
+    EXPECT_TRUE(Controller().ReleasedSlimes().empty());
+    EXPECT_FALSE(Controller().IsWon());
+    service.HideHints();
+
+    EXPECT_EQ(red.GetTransform().Position(), before);
+    EXPECT_EQ(GetField().GetCell(0, 0).CurrentPlaceble(), redPlaceable) << "cells and positions agree";
+    Swipe(0, 0, Up);
+    Swipe(7, 0, Up);
+    EXPECT_TRUE(Controller().IsWon()) << "swipes reach the level again once the hints close";
+}
+
+TEST_F(FullLevelTest, ClosingTheHintsLeavesWhatUndoBroughtBack) {
+    // Red breaks the wall on its second bump, which undo takes back; the hint hides nothing.
+    auto level = Picture(Rows({"........", "........", "........", "........", "R..1....", "........",
+                               "........", "........", ".......r"}));
+    level.Hints = {{"Red", {{SlimeColor::Red, {0, 4}, {}}}}};
+    ASSERT_TRUE(Load(level));
+    auto* wall = At<Oozeway::Logic::GameField::DestroyableObstacle>(3, 4);
+    ASSERT_NE(wall, nullptr);
+    Swipe(0, 4, Right);
+    Swipe(2, 4, Left);
+    Swipe(0, 4, Right);
+    ASSERT_FALSE(wall->GameObject().ActiveSelf()) << "broken on the second bump";
+    Controller().UndoStep();
+    host().RunFrame();
+    ASSERT_TRUE(wall->GameObject().ActiveSelf()) << "undo brings it back";
+    EXPECT_TRUE(Controller().DestroyableObstacles().empty())
+        << "the level's destroyed objects are true to the field";
+
+    hints->ShowHints();
+    hints->HideHints();
+    EXPECT_TRUE(wall->GameObject().ActiveSelf()) << "closing the hints does not take it away again";
+    Swipe(0, 4, Right);
+    EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(2, 4)) << "it stops red as a wall";
 }

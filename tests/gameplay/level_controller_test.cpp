@@ -13,14 +13,6 @@ using Platform::Vector2;
 namespace {
 
 /// Nine rows with `row` as row y = 4 and every other row empty.
-std::string RowFour(const std::string& row) {
-    std::string picture;
-    for (int y = 8; y >= 0; --y) {
-        picture += (y == 4 ? row : std::string("........")) + "\n";
-    }
-    return picture;
-}
-
 } // namespace
 
 TEST_F(LevelTest, ASlidingSlimeStopsInTheCellBeforeWhatBlocksIt) {
@@ -170,8 +162,8 @@ TEST_F(LevelTest, TheLevelIsWonOnTheLastReleaseNotBefore) {
     EXPECT_EQ(CellOf(SlimeColor::Blue), IntVector2(7, 4)) << "a won level takes no more swipes";
 }
 
-TEST_F(LevelTest, ASlimeStoppingOnABusyCellBouncesAndTheStepStartsThere) {
-    Load(RowFour("R..##..."));
+TEST_F(LevelTest, ASlimeStoppingOnABusyCellBouncesAndUndoTakesItBackToWhereTheSwipeBegan) {
+    Load(RowFour(".R.##..."));
     // A wall without its collider: the slime slides into its cell and finds it busy.
     auto* ghost = session->Scene().GetField()->GetCell(3, 4).CurrentPlaceble();
     ASSERT_NE(ghost, nullptr);
@@ -179,13 +171,15 @@ TEST_F(LevelTest, ASlimeStoppingOnABusyCellBouncesAndTheStepStartsThere) {
         false);
     host().RunFrame();
 
-    Swipe(0, 4, Right);
-    EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(0, 4)) << "sent back the way it came";
+    Swipe(1, 4, Right);
+    EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(0, 4)) << "sent back the way it came, past its start";
     EXPECT_EQ(Controller().GetStepCounter().Steps(), 1) << "the bounce itself records no step";
 
     Controller().UndoStep();
     host().RunFrame();
-    EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(0, 4)) << "its step started on the busy cell";
+    auto* red = dynamic_cast<Oozeway::Logic::GameField::IPlaceable*>(&SlimeOf(SlimeColor::Red));
+    EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(1, 4)) << "back where the swipe began";
+    EXPECT_EQ(session->Scene().GetField()->GetCell(1, 4).CurrentPlaceble(), red);
     EXPECT_EQ(session->Scene().GetField()->GetCell(0, 4).CurrentPlaceble(), nullptr);
     EXPECT_EQ(Controller().GetStepCounter().Steps(), 0);
 }

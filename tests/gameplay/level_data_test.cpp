@@ -86,6 +86,35 @@ TEST(FieldDataJson, BadTextsSayWhatIsWrongAndWhere) {
     EXPECT_EQ(missing.ErrorMessage(), "cannot read level file '/nonexistent/Level1.json'");
 }
 
+TEST(FieldDataJson, WholeNumbersMayBeWrittenWithAZeroFractionButNotWithAnyOther) {
+    // Writers in other languages store every number as a floating one.
+    const char* written = R"({"Steps": 2.0, "FieldItems": [
+        {"PrefabPath": "FieldElements/Slime/Red", "RectTransformData": {"AnchoredPosition": {"x": 40, "y": 40}}}],
+        "Hints": [{"colorPosition": [{"slimeColor": "Red", "position": {"x": 3.0, "y": 4e0},
+                                      "obstaclesToHide": [0.0]}]}]})";
+    auto read = FieldData::FromJson(written);
+    ASSERT_TRUE(read.Ok()) << read.ErrorMessage();
+    EXPECT_EQ(read.Value().Steps, 2);
+    ASSERT_EQ(read.Value().Hints.size(), 1u);
+    EXPECT_EQ(read.Value().Hints[0].colorPosition[0].position, Oozeway::Helpers::IntVector2(3, 4));
+    EXPECT_EQ(read.Value().Hints[0].colorPosition[0].obstaclesToHide, std::vector<int>{0});
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"({"Steps": 2.5, "FieldItems": []})", "'Steps' must be a whole number"},
+                          Case{R"({"Steps": 3e10, "FieldItems": []})", "'Steps' must be a whole number"},
+                          Case{R"({"FieldItems": [], "Hints": [{"colorPosition": [{"slimeColor": "Red",
+                                 "position": {"x": 0.5, "y": 0}}]}]})",
+                               "Hints[0].colorPosition[0]: 'position': 'x' must be a whole number"}}) {
+        SCOPED_TRACE(c.text);
+        auto bad = FieldData::FromJson(c.text);
+        ASSERT_FALSE(bad.Ok());
+        EXPECT_EQ(bad.ErrorMessage(), c.message);
+    }
+}
+
 TEST_F(FieldSceneTest, ItemsArePlacedByAnchoredPositionAndKeepTheirTemplatesSize) {
     auto read = FieldData::FromJson(LEVEL);
     Platform::RectLayout layout;

@@ -97,6 +97,15 @@ struct FieldSceneTest : ::testing::Test {
     }
 };
 
+/// A level picture with `row` as row y = 4 and every other row empty.
+inline std::string RowFour(const std::string& row) {
+    std::string picture;
+    for (int y = ::Logic::LevelGeneration::LevelPicture::HEIGHT - 1; y >= 0; --y) {
+        picture += (y == 4 ? row : std::string("........")) + "\n";
+    }
+    return picture;
+}
+
 inline constexpr Platform::Vector2 Up{0, 1};
 inline constexpr Platform::Vector2 Down{0, -1};
 inline constexpr Platform::Vector2 Left{-1, 0};

@@ -77,7 +77,8 @@ TEST(PlayCommand, ReportsHowTheExampleLevelsEnd) {
         {"black_hole.json", "0,4:R", false, true, "DieOnSpikes", 0, 0, {}},
         {"black_hole.json", "wait:31", false, true, "NotEnoughTime", 0, 0, {}},
         {"step_limit.json", "1,4:U 1,8:R 6,8:D", false, true, "NotEnoughSteps", 3, 0, {}},
-        {"step_limit.json", "1,4:U 1,8:R 6,8:D undo", false, true, "NotEnoughSteps", 2, 0, {}},
+        // Undo is refused once the level is lost: the steps stay at the limit.
+        {"step_limit.json", "1,4:U 1,8:R 6,8:D undo", false, true, "NotEnoughSteps", 3, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.script);

@@ -130,7 +130,8 @@ TEST_F(SlimeTest, APausedMoveStandsStillAndGoesOnWithTheSameAcceleration) {
     EXPECT_NEAR(slime.GetTransform().Position().x - x, 6.0f * std::sqrt(6.0f), 1e-3f) << "the sixth step";
 }
 
-TEST_F(SlimeTest, ASecondReversalWithinOneSecondKeepsTheDirection) {
+TEST_F(SlimeTest, EveryReversalTurnsTheSlimeRound) {
+    // However soon one follows another: the level controller sends a slime back at most once a swipe.
     auto& slime = SpawnAs<Slime>("FieldElements/Slime/Red", 3, 4);
     host.RunFrame();
     slime.Move({1, 0});
@@ -138,9 +139,6 @@ TEST_F(SlimeTest, ASecondReversalWithinOneSecondKeepsTheDirection) {
     slime.ReversMove();
     EXPECT_EQ(slime.Direction(), Vector2(-1, 0));
     host.RunFrames(2);
-    slime.ReversMove();
-    EXPECT_EQ(slime.Direction(), Vector2(-1, 0));
-    host.RunSeconds(1.05);
     slime.ReversMove();
     EXPECT_EQ(slime.Direction(), Vector2(1, 0));
     EXPECT_TRUE(slime.IsMoving());

@@ -10,18 +10,6 @@ using Oozeway::Helpers::IntVector2;
 using Oozeway::Logic::Slimes::SlimeColor;
 using Oozeway::View::Gui::LoseReason;
 
-namespace {
-
-std::string RowFour(const std::string& row) {
-    std::string picture;
-    for (int y = 8; y >= 0; --y) {
-        picture += (y == 4 ? row : std::string("........")) + "\n";
-    }
-    return picture;
-}
-
-} // namespace
-
 TEST_F(LevelTest, TheStepLimitLosesOnTheStepThatReachesIt) {
     for (int limit : {10, 0}) {
         SCOPED_TRACE(limit);
@@ -70,6 +58,47 @@ TEST_F(LevelTest, TheTimeLimitLosesAndPausingKeepsTheClock) {
     EXPECT_EQ(Controller().LoseReasonOfLoss(), LoseReason::NotEnoughTime);
     Swipe(0, 4, Up);
     EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(0, 4)) << "a lost level takes no swipes";
+}
+
+TEST_F(LevelTest, PausingTwiceOrResumingTwiceChangesNothing) {
+    // Paused at 2 s left: a second pause must not store the stopped clock's 0; resumed with 2 s left and
+    // run for 1 s: a second resume must not put the second back.
+    for (bool twicePaused : {true, false}) {
+        SCOPED_TRACE(twicePaused ? "paused twice" : "resumed twice");
+        Load(RowFour("R......r"), 0, 3.0f);
+        host().RunSeconds(1.0);
+        Controller().Pause(true);
+        if (twicePaused) {
+            Controller().Pause(true);
+        }
+        EXPECT_TRUE(Controller().IsPaused());
+        host().RunSeconds(5.0);
+        Controller().Pause(false);
+        host().RunSeconds(1.0);
+        EXPECT_FALSE(Controller().IsLost());
+        if (!twicePaused) {
+            Controller().Pause(false);
+        }
+        EXPECT_NEAR(Controller().GetTimer().TimeLeft(), 1.0f, 0.11f);
+        host().RunSeconds(1.2);
+        EXPECT_TRUE(Controller().IsLost());
+        EXPECT_EQ(Controller().LoseReasonOfLoss(), LoseReason::NotEnoughTime);
+    }
+
+    // Lost by steps while paused (the move was under way): bought steps resume the clock where the pause
+    // stopped it, not at the stopped clock's 0.
+    Load(RowFour("R......r"), 1, 10.0f);
+    Controller().OnSwiped(Oozeway::Play::LevelScene::CellCentre(0, 4), Up);
+    host().RunFrames(2);
+    Controller().Pause(true);
+    session->Settle();
+    ASSERT_EQ(Controller().LoseReasonOfLoss(), LoseReason::NotEnoughSteps);
+    Controller().Pause(false);
+    EXPECT_FALSE(Controller().GetTimer().IsRunning()) << "a lost level's clock stays stopped";
+    Controller().OnStepsAdded(5);
+    host().RunFrame();
+    EXPECT_FALSE(Controller().IsLost());
+    EXPECT_NEAR(Controller().GetTimer().TimeLeft(), 10.0f, 0.2f);
 }
 
 TEST_F(LevelTest, AddTimePutsFifteenSecondsOnTheClockAndAnUntimedLevelNeverRunsOut) {

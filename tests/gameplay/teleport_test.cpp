@@ -120,7 +120,7 @@ TEST_F(LevelTest, ABlackHoleKillsOneSecondLaterWithoutMoveFinished) {
     host().TouchUp(0, from + Right * 60);
     host().RunFrame();
     auto* hole = session->Scene().FieldRoot()->GetComponentInChildren<Oozeway::Logic::GameField::BlackHole>();
-    host().RunUntil([&] { return !red.IsMoving(); }, 120);
+    host().RunUntil([&] { return red.GetTransform().LocalScale().x < 1; }, 120);
     double swallowedAt = Platform::Time::TimeSinceStart();
     EXPECT_TRUE(Platform::Approximately(red.GetTransform().Position(), hole->GetTransform().Position()));
     session->Settle();
@@ -131,6 +131,30 @@ TEST_F(LevelTest, ABlackHoleKillsOneSecondLaterWithoutMoveFinished) {
     EXPECT_NEAR(red.GetTransform().LocalScale().x, 0.01f, 1e-4f);
 }
 
+TEST_F(LevelTest, NothingIsSwipedWhileASlimeFallsAndNothingIsUndoneOnceTheLevelIsLost) {
+    Load("...@....\n........\n........\n........\nR.......\n........\n........\n........\nG.......");
+    Swipe(0, 4, Up);
+    ASSERT_EQ(CellOf(SlimeColor::Red), IntVector2(0, 8));
+    Slime& red = SlimeOf(SlimeColor::Red);
+    Vector2 from = Oozeway::Play::LevelScene::CellCentre(0, 8);
+    host().TouchDown(0, from);
+    host().RunFrame();
+    host().TouchUp(0, from + Right * 60);
+    host().RunUntil([&] { return red.GetTransform().LocalScale().x < 1; }, 120);
+
+    EXPECT_TRUE(red.IsMoving()) << "a falling slime still counts as moving";
+    Swipe(0, 0, Up);
+    EXPECT_EQ(CellOf(SlimeColor::Green), IntVector2(0, 0)) << "the swipe during the fall is refused";
+    session->Settle();
+    ASSERT_TRUE(Controller().IsLost());
+
+    Controller().UndoStep();
+    host().RunFrame();
+    EXPECT_EQ(CellOf(SlimeColor::Red), IntVector2(3, 8)) << "the dead slime stays in the hole";
+    EXPECT_EQ(Controller().GetStepCounter().Steps(), 1);
+    EXPECT_EQ(Controller().StepsStackCount(), 1);
+}
+
 TEST_F(FieldSceneTest, ADestroyerSlidesOnOutOfABlackHoleAndVanishesAtTheEndOfThatMove) {
     auto& destroyer = SpawnAs<Slime>("FieldElements/SlimeDestroyer", 0, 4);
     Spawn("FieldElements/BlackHole", 3, 4);
@@ -138,7 +162,7 @@ TEST_F(FieldSceneTest, ADestroyerSlidesOnOutOfABlackHoleAndVanishesAtTheEndOfTha
     destroyer.Died() += Delegate<void(LoseReason)>([&](LoseReason) { ++deaths; });
     host.RunFrame();
     destroyer.Move({1, 0});
-    host.RunUntil([&] { return !destroyer.IsMoving(); }, 120);
+    host.RunUntil([&] { return destroyer.GetTransform().LocalScale().x < 1; }, 120);
     float inHole = destroyer.GetTransform().Position().x;
     host.RunSeconds(1.1);
     EXPECT_TRUE(destroyer.IsDead());

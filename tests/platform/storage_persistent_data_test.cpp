@@ -73,10 +73,10 @@ TEST_F(PersistentDataTest, ADirectoryThatCannotBeMadeIsAnError) {
 }
 
 TEST_F(PersistentDataTest, TheDataDirArgumentIsTakenOutOfTheArguments) {
-    std::vector<std::string> arguments{"--headless", "--data-dir", "/tmp/x", "--frames", "3"};
+    std::vector<std::string> arguments{"--headless", "--data-dir", "saves/x", "--frames", "3"};
     auto taken = PersistentData::TakeDataDirArgument(arguments);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken.Value(), std::optional<std::string>("/tmp/x"));
+    EXPECT_EQ(taken.Value(), std::optional<std::string>("saves/x"));
     EXPECT_EQ(arguments, (std::vector<std::string>{"--headless", "--frames", "3"}));
 
     auto absent = PersistentData::TakeDataDirArgument(arguments);

@@ -5,11 +5,13 @@
 #include "progress/economics/currency.h"
 #include "progress/economics/economics_helper.h"
 #include "progress/rewards/rewarder.h"
+#include "tests/backend/support/stub_server.h"
 #include "tests/backend/support/test_backend.h"
 #include "tests/progress/backend_fixture.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
+#include <httplib.h>
 
 namespace {
 
@@ -67,6 +69,50 @@ TEST_F(RewardsTest, ARefusedRewardIsLoggedAndCallsNothingBack) {
     EXPECT_TRUE(log.Contains(LogType::Error,
                              "levelComplete: 'FunctionParameter.Level' must be an integer from 1 to 99"));
     EXPECT_FALSE(Refreshed()) << "no refresh, the old balance stays";
+}
+
+TEST_F(RewardsTest, AReplyWithoutCurrencyIsAnErrorAndAWholeNumberWithAFractionIsCoins) {
+    // The service answers "levelComplete" with the given function result; every other call goes on to it.
+    struct Case {
+        const char* result;
+        std::optional<std::int32_t> coins;
+    };
+    for (const Case& c : {Case{"{}", std::nullopt}, Case{R"({"currency": 25})", std::nullopt},
+                          Case{R"({"Currency": 25.0})", 25}, Case{R"({"Currency": 2.5})", std::nullopt}}) {
+        SCOPED_TRACE(c.result);
+        const std::string target = backend.BaseUrl();
+        const std::string reply =
+            std::string(R"({"FunctionName":"levelComplete","FunctionResult":)") + c.result + "}";
+        Oozeway::Backend::Testing::StubServer service(
+            [target, reply](const httplib::Request& request, httplib::Response& response) {
+                if (request.path == "/api/v1/functions/execute") {
+                    response.set_content(reply, "application/json");
+                } else {
+                    Oozeway::Backend::Testing::Forward(target, request, response);
+                }
+            });
+        Connect(service.BaseUrl(), "device-reply");
+        Platform::LogCapture log;
+        std::optional<std::int32_t> award;
+        Rewarder::Reward(1, 2, 14, 37.5f, [&](std::int32_t coins) { award = coins; });
+        if (c.coins) {
+            ASSERT_TRUE(RunUntil([&] { return award.has_value(); }));
+            EXPECT_EQ(*award, *c.coins);
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return award.has_value() || log.Count(LogType::Error) > 0; }));
+            Settle();
+            EXPECT_FALSE(award.has_value()) << "no coins are reported for a reply that names none";
+            EXPECT_TRUE(std::any_of(log.Entries().begin(), log.Entries().end(),
+                                    [](const Platform::LogEntry& e) {
+                                        return e.type == LogType::Error &&
+                                               e.message.starts_with(
+                                                   "Rewarder: the reply of levelComplete is not a reward: ");
+                                    }))
+                << (log.Entries().empty() ? "" : log.Entries().back().message);
+        }
+        Framekit::Services::Container::Clear();
+        services.reset();
+    }
 }
 
 TEST_F(RewardsTest, AFailedRefreshKeepsTheOldList) {

@@ -71,6 +71,28 @@ TEST_F(SaverAndLoaderTest, AStoredProfileWithAWrongKindIsKeptAsideToo) {
     EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt", ""), R"({"energyAmount":"full"})");
 }
 
+TEST_F(SaverAndLoaderTest, AStoredProfileWithWholeNumbersWrittenAsFractionsKeepsTheProgress) {
+    SaverAndLoader::Save(PlayerProfile::PLAYER_PROFILE_KEY,
+                         R"({"Segment":1.0,"CurrentLevelIndex":7.0,"lastLevelIndex":6.0,"energyAmount":5.0,)"
+                         R"("levelsManager":{"levels":[{"index":6.0,"stars":3.0,"score":0.0}]}})");
+    LogCapture log;
+    PlayerProfile loaded = SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
+    EXPECT_EQ(log.Count(LogType::Warning), 0) << "not kept aside as damaged";
+    EXPECT_FALSE(SaverAndLoader::HasData("PlayerProfile.corrupt"));
+    EXPECT_EQ(loaded.CurrentLevelIndex(), 7);
+    EXPECT_EQ(loaded.LastLevelIndex(), 6);
+    EXPECT_EQ(loaded.EnergyAmount(), 5);
+    EXPECT_EQ(loaded.Segment(), Oozeway::Logic::UserSegments::A);
+    ASSERT_EQ(loaded.LevelsManager().Levels().size(), 1u);
+    EXPECT_EQ(loaded.LevelsManager().Levels()[0].Stars(), 3);
+
+    SaverAndLoader::Save(PlayerProfile::PLAYER_PROFILE_KEY, R"({"energyAmount":4.5})");
+    auto refused = SaverAndLoader::TryLoad<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.ErrorMessage().find("energyAmount: expected an integer"), std::string::npos)
+        << refused.ErrorMessage();
+}
+
 TEST_F(SaverAndLoaderTest, LevelFilesAreReadFromTheDataFolder) {
     fs::create_directories(directory / "Data");
     std::ofstream(directory / "Data" / "Level7.json") << R"({"Steps":12})";

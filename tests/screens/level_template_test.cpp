@@ -123,7 +123,7 @@ TEST_F(LevelTemplateTest, ThePlayCommandInTheLevelSceneEndsTheExampleLevelsAsBef
         {"teleports.json", "0,4:R 7,1:D 7,0:L", true, nullptr, 3, 0, {"Red"}},
         {"trap.json", "0,4:R", false, "DieOnSpikes", 0, 0, {}},
         {"black_hole.json", "wait:31", false, "NotEnoughTime", 0, 0, {}},
-        {"step_limit.json", "1,4:U 1,8:R 6,8:D undo", false, "NotEnoughSteps", 2, 0, {}},
+        {"step_limit.json", "1,4:U 1,8:R 6,8:D undo", false, "NotEnoughSteps", 3, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

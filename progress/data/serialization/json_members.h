@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/enum_names.h"
+#include "platform/core/json_whole_number.h"
 
 #include <cstdint>
 #include <limits>
@@ -147,7 +148,7 @@ void FromJson(const Json& in, T& value) {
                 throw JsonMemberError("'" + text + "' is not a value name");
             }
             value = *parsed;
-        } else if (in.is_number_integer()) {
+        } else if (in.is_number()) {
             Number number{};
             FromJson(in, number);
             value = static_cast<T>(number);
@@ -157,20 +158,14 @@ void FromJson(const Json& in, T& value) {
     } else if constexpr (std::is_integral_v<T>) {
         if (in.is_null()) {
             value = 0;
-        } else if (in.is_number_unsigned()) {
-            auto number = in.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-                throw JsonMemberError(std::to_string(number) + " is out of range");
-            }
-            value = static_cast<T>(number);
-        } else if (in.is_number_integer()) {
-            auto number = in.get<std::int64_t>();
-            if (number < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                (number > 0 && static_cast<std::uint64_t>(number) > std::numeric_limits<T>::max())) {
-                throw JsonMemberError(std::to_string(number) + " is out of range");
-            }
-            value = static_cast<T>(number);
-        } else {
+            return;
+        }
+        switch (Platform::ReadWholeNumber(in, value)) {
+        case Platform::WholeNumberRead::Read:
+            break;
+        case Platform::WholeNumberRead::OutOfRange:
+            throw JsonMemberError(in.dump() + " is out of range");
+        case Platform::WholeNumberRead::NotWhole:
             Detail::Mismatch(in, "an integer");
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
