@@ -524,6 +524,139 @@ def splash():
           '<path d="M106 106 L130 130 M130 106 L106 130" stroke="#ffffff" stroke-width="8" stroke-linecap="round"/>')
 
 
+# The map's world pages. A page's level buttons stand on its path at the slots of MapScene::SlotCentre
+# (screens/map/map_scene.cpp): rows of four from the bottom up, each row walking back the way the last
+# came. Keep the two in step.
+MAP_COLUMNS = 4
+MAP_FIRST_SLOT = (120, 1020)
+MAP_COLUMN_STEP = 160
+MAP_ROW_STEP = 178
+# (levels on the page, sky top, sky bottom, ground light, ground dark, path, path edge, decoration)
+WORLDS = [
+    (17, "#8fd6ff", "#d6f3ff", "#9be58a", "#4ea85a", "#f6e3b4", "#c9a66b", "flowers"),
+    (17, "#ffc98a", "#ffeccc", "#f7d27e", "#d99a3c", "#fff3d6", "#b9813a", "cacti"),
+    (19, "#9fd4ff", "#eef9ff", "#f4fbff", "#a8d4f0", "#ffffff", "#7fb3d9", "pines"),
+    (18, "#ffb8e4", "#ffeaf6", "#ffb3da", "#e86fae", "#fff0f8", "#d45c9c", "lollipops"),
+    (18, "#9fe0c4", "#e0f7ea", "#6cc266", "#2f7f3c", "#ead5a6", "#9c7a45", "trees"),
+    (10, "#2a2158", "#5c46a0", "#4f4284", "#2b2250", "#cbb9f2", "#7d66b8", "stars"),
+]
+
+
+def map_slot(i):
+    row, col = divmod(i, MAP_COLUMNS)
+    if row % 2:
+        col = MAP_COLUMNS - 1 - col
+    return MAP_FIRST_SLOT[0] + MAP_COLUMN_STEP * col, MAP_FIRST_SLOT[1] - MAP_ROW_STEP * row
+
+
+def map_path(count):
+    points = [map_slot(i) for i in range(count)]
+    d = f"M{points[0][0]} {points[0][1]}"
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        if y0 == y1:
+            d += f" L{x1} {y1}"
+        else:
+            # A row's end turns up to the next row in a half loop outside the buttons.
+            side = 1 if x0 > 360 else -1
+            d += f" C{x0 + side * 90} {y0} {x1 + side * 90} {y1} {x1} {y1}"
+    return d
+
+
+def map_decoration(kind, x, y, s=1.0):
+    t = f'transform="translate({x} {y}) scale({s})"'
+    if kind == "flowers":
+        petals = "".join(f'<circle cx="{10 * math.cos(math.radians(a)):.1f}" cy="{10 * math.sin(math.radians(a)):.1f}" r="8" '
+                         f'fill="#ff8fb1" stroke="{OUTLINE}" stroke-width="2"/>' for a in range(0, 360, 72))
+        return (f'<g {t}><path d="M0 14 V44" stroke="#3f9a4c" stroke-width="5"/>{petals}'
+                f'<circle r="7" fill="#ffd33a" stroke="{OUTLINE}" stroke-width="2"/></g>')
+    if kind == "cacti":
+        return (f'<g {t}><path d="M-8 44 V-10 Q0 -22 8 -10 V44 Z M8 14 H20 V0 Q26 -8 30 0 V22 H8 Z '
+                f'M-8 20 H-20 V6 Q-26 -2 -30 6 V28 H-8 Z" fill="#5fb35a" stroke="{OUTLINE}" stroke-width="3" '
+                f'stroke-linejoin="round"/></g>')
+    if kind == "pines":
+        return (f'<g {t}><rect x="-5" y="30" width="10" height="14" fill="#8a5a3a"/>'
+                f'<path d="M0 -30 L26 32 H-26 Z" fill="#3f8f7a" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>'
+                f'<path d="M0 -30 L12 -2 Q0 6 -12 -2 Z" fill="#ffffff"/></g>')
+    if kind == "lollipops":
+        return (f'<g {t}><path d="M0 10 V44" stroke="#ffffff" stroke-width="6" stroke-linecap="round"/>'
+                f'<circle r="20" fill="#ff6fcf" stroke="{OUTLINE}" stroke-width="3"/>'
+                f'<path d="M0 0 m-12 0 a12 12 0 1 1 12 12 a7 7 0 1 1 -4 -7" fill="none" stroke="#ffffff" stroke-width="4"/></g>')
+    if kind == "trees":
+        return (f'<g {t}><rect x="-6" y="16" width="12" height="28" rx="3" fill="#8a5a3a" stroke="{OUTLINE}" stroke-width="2.5"/>'
+                f'<circle cy="0" r="26" fill="#3f9a4c" stroke="{OUTLINE}" stroke-width="3"/>'
+                f'<circle cx="-8" cy="-8" r="7" fill="#ffffff" opacity="0.25"/></g>')
+    return (f'<g {t}><path d="{star_path(0, 0, 14, 6)}" fill="#fff6b0" stroke="{OUTLINE}" stroke-width="2" '
+            f'stroke-linejoin="round"/></g>')
+
+
+def map_pages():
+    for index, (count, sky, sky_low, ground, ground_dark, path, edge, deco) in enumerate(WORLDS, start=1):
+        defs = lin("s", sky, sky_low) + lin("g", ground, ground_dark)
+        body = '<rect x="0" y="0" width="720" height="1280" fill="url(#s)"/>\n'
+        for x, y, r in ((110, 150, 34), (600, 210, 44), (380, 90, 26)):
+            cloud = "#ffffff" if deco != "stars" else "#8d7ac8"
+            body += (f'<g opacity="0.75"><circle cx="{x}" cy="{y}" r="{r}" fill="{cloud}"/>'
+                     f'<circle cx="{x + r}" cy="{y + 8}" r="{r * 0.8}" fill="{cloud}"/>'
+                     f'<circle cx="{x - r * 0.8}" cy="{y + 12}" r="{r * 0.6}" fill="{cloud}"/></g>\n')
+        if deco == "stars":
+            body += f'<circle cx="590" cy="110" r="40" fill="#fff3c4"/><circle cx="608" cy="98" r="36" fill="#4a3a8a"/>\n'
+        body += (f'<path d="M0 250 Q180 205 360 245 Q540 285 720 235 V1280 H0 Z" fill="url(#g)" '
+                 f'stroke="{OUTLINE}" stroke-width="4"/>\n'
+                 f'<path d="M0 1140 Q200 1090 400 1140 Q560 1180 720 1130 V1280 H0 Z" fill="{ground_dark}" opacity="0.8"/>\n')
+        d = map_path(count)
+        body += (f'<path d="{d}" fill="none" stroke="{OUTLINE}" stroke-width="62" stroke-linecap="round" '
+                 f'stroke-linejoin="round" opacity="0.35"/>\n'
+                 f'<path d="{d}" fill="none" stroke="{edge}" stroke-width="54" stroke-linecap="round" stroke-linejoin="round"/>\n'
+                 f'<path d="{d}" fill="none" stroke="{path}" stroke-width="40" stroke-linecap="round" stroke-linejoin="round"/>\n'
+                 f'<path d="{d}" fill="none" stroke="{edge}" stroke-width="5" stroke-dasharray="4 22" '
+                 f'stroke-linecap="round" opacity="0.7"/>\n')
+        for x, y, size in ((40, 930, 0.8), (680, 760, 0.8), (40, 580, 0.8), (680, 400, 0.8),
+                           (90, 1190, 1.0), (630, 1195, 1.0), (250, 1215, 0.7), (470, 1220, 0.7)):
+            body += map_decoration(deco, x, y, size) + "\n"
+        write(f"Map/world{index}", 720, 1280, body, defs)
+
+
+def map_widgets():
+    for name, (top, bottom, dark) in {"open": ("#ffe27a", "#f59a23", "#b8640a"),
+                                      "locked": ("#e6e2ef", "#a9a3bd", "#6f6a85")}.items():
+        defs = rad("g", top, bottom, 0.4, 0.3, 0.75)
+        write(f"Map/level_{name}", 112, 112,
+              f'<circle cx="56" cy="61" r="50" fill="{dark}" stroke="{OUTLINE}" stroke-width="4"/>\n'
+              f'<circle cx="56" cy="54" r="50" fill="url(#g)" stroke="{OUTLINE}" stroke-width="4"/>\n'
+              f'<circle cx="56" cy="54" r="38" fill="none" stroke="#ffffff" stroke-width="3" opacity="0.35"/>\n'
+              '<path d="M30 34 Q40 20 58 18" stroke="#ffffff" stroke-width="7" stroke-linecap="round" fill="none" '
+              'opacity="0.6"/>', defs)
+    for name, (light, mid) in {"bronze": ("#ffd0a0", "#c9743a"), "silver": ("#ffffff", "#a9b0c8"),
+                               "gold": ("#fff6b0", "#ffc21a")}.items():
+        defs = rad("g", light, mid, 0.4, 0.35, 0.7)
+        write(f"Map/mark_{name}", 40, 40,
+              f'<path d="{star_path(20, 21, 17, 8)}" fill="url(#g)" stroke="{OUTLINE}" stroke-width="2.5" '
+              f'stroke-linejoin="round"/>', defs)
+    light, mid, dark = COLORS["green"]
+    defs = rad("g", light, mid, 0.4, 0.3, 0.75)
+    write("Map/marker", 88, 100,
+          f'<ellipse cx="44" cy="94" rx="16" ry="5" fill="#1d1030" opacity="0.3"/>\n'
+          f'<path d="M44 96 C34 78 6 62 6 40 C6 18 24 4 44 4 C64 4 82 18 82 40 C82 62 54 78 44 96 Z" '
+          f'fill="#ff5468" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>\n'
+          f'<circle cx="44" cy="40" r="27" fill="url(#g)" stroke="{OUTLINE}" stroke-width="3"/>\n'
+          f'<ellipse cx="36" cy="37" rx="4.5" ry="5.5" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2"/>'
+          f'<ellipse cx="52" cy="37" rx="4.5" ry="5.5" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2"/>'
+          f'<circle cx="37" cy="38" r="2.4" fill="{OUTLINE}"/><circle cx="53" cy="38" r="2.4" fill="{OUTLINE}"/>\n'
+          f'<path d="M37 48 Q44 55 51 48" fill="none" stroke="{OUTLINE}" stroke-width="2.5" stroke-linecap="round"/>\n'
+          '<path d="M24 24 Q30 14 42 12" stroke="#ffffff" stroke-width="4" stroke-linecap="round" fill="none" opacity="0.7"/>',
+          defs)
+    for name, (top, bottom, line) in {"popup_panel": ("#fffaf0", "#f1e4ff", "#d9c4f5"),
+                                      "menu_panel": ("#f4fbff", "#dcecff", "#b9d4f5")}.items():
+        defs = lin("g", top, bottom)
+        write(f"Map/{name}", 600, 720,
+              f'<rect x="4" y="14" width="592" height="702" rx="52" fill="#1d1030" opacity="0.25"/>\n'
+              f'<rect x="4" y="4" width="592" height="702" rx="52" fill="url(#g)" stroke="{OUTLINE}" stroke-width="6"/>\n'
+              f'<rect x="22" y="22" width="556" height="666" rx="38" fill="none" stroke="{line}" stroke-width="4"/>',
+              defs)
+    teeth = "".join(f'<rect x="28" y="4" width="8" height="14" rx="3" fill="#ffffff" transform="rotate({a} 32 32)"/>'
+                    for a in range(0, 360, 45))
+    write("Icons/settings", 64, 64,
+          teeth + '<circle cx="32" cy="32" r="18" fill="#ffffff"/><circle cx="32" cy="32" r="7" fill="#f5a623"/>')
 # The tutorial's sketches: 600 x 600 scenes of a piece of the field, drawn from the game's own sprites
 # (embedded from the files written above, so a sketch always matches what the level shows), with the
 # gestures and marks that tell the story. Their words are texts of the tutorial scene, not of the art.
@@ -940,6 +1073,8 @@ def main():
     ui()
     icons()
     splash()
+    map_pages()
+    map_widgets()
     tutorials()
 
 

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace Platform {
+class Engine;
+}
+
 namespace Oozeway::Services {
 
 /// The full-screen fade that covers every scene change. It survives scene changes and registers itself
@@ -18,7 +22,15 @@ public:
     Platform::Ref<Platform::TweenAnimation> fadeAnimation;
     Platform::Color startColor;
 
+    /// Seconds the game's fade takes to cover the screen (and to uncover it).
+    static constexpr float FADE_TIME = 0.3f;
+
     std::type_index ServiceType() const override { return typeid(SceneLoadingView); }
+
+    /// The fade in use: the registered one, or the game's fade built now under `engine` (a black cover
+    /// over every canvas that lets taps through, so a scene is never locked behind it). Call while
+    /// building a scene that changes scenes.
+    static SceneLoadingView& Ensure(Platform::Engine& engine);
 
     /// Fades in from the start; `onComplete` (the only listener from now on) runs once it covers.
     void Show(std::function<void()> onComplete);

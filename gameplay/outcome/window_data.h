@@ -30,4 +30,14 @@ struct LoseWindowData : Framekit::View::Displayable {
           OnUserBoughtSteps(std::move(onUserBoughtSteps)), OnFinalLose(std::move(onFinalLose)) {}
 };
 
+/// What the not-enough-energy window is opened with: the call to make once the player has energy
+/// again (may be empty). Displayed by whoever needs a point of energy and finds none: the level start
+/// popup, the restart handler.
+struct NotEnoughEnergyWindowData : Framekit::View::Displayable {
+    std::function<void()> OnComplete;
+
+    explicit NotEnoughEnergyWindowData(std::function<void()> onComplete)
+        : OnComplete(std::move(onComplete)) {}
+};
+
 } // namespace Oozeway::View::Gui

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fmt/format.h>
 #include <fstream>
@@ -16,9 +17,20 @@
 namespace Platform {
 namespace {
 
+constexpr int CHANNELS = 24;
+
+/// What plays on one mixer channel, so that a switch can silence a kind while it plays.
+struct ChannelMix {
+    AudioKind kind = AudioKind::Effect;
+    float volume = 1;
+};
+
 struct Device {
     bool open = false;
     std::map<std::string, Mix_Chunk*> chunks;
+    std::array<ChannelMix, CHANNELS> channels{};
+    /// Indexed by AudioKind; kept while the device is closed.
+    std::array<bool, 2> muted{};
 };
 
 Device& TheDevice() {
@@ -37,6 +49,12 @@ Mix_Chunk* LoadChunk(const AudioClip& clip) {
         it = d.chunks.emplace(clip.file, chunk).first;
     }
     return it->second;
+}
+
+void SetChannelVolume(int channel, const ChannelMix& mix) {
+    TheDevice().channels[static_cast<std::size_t>(channel)] = mix;
+    int level = AudioMix::IsMuted(mix.kind) ? 0 : static_cast<int>(mix.volume * MIX_MAX_VOLUME);
+    Mix_Volume(channel, level);
 }
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -59,7 +77,7 @@ bool AudioDevice::Open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(24);
+    Mix_AllocateChannels(CHANNELS);
     d.open = true;
     return true;
 }
@@ -83,6 +101,24 @@ void AudioDevice::Close() {
 
 bool AudioDevice::IsOpen() {
     return TheDevice().open;
+}
+
+void AudioMix::SetMuted(AudioKind kind, bool muted) {
+    Device& d = TheDevice();
+    d.muted[static_cast<std::size_t>(kind)] = muted;
+    if (!d.open) {
+        return;
+    }
+    for (int channel = 0; channel < CHANNELS; ++channel) {
+        const ChannelMix mix = d.channels[static_cast<std::size_t>(channel)];
+        if (mix.kind == kind && Mix_Playing(channel)) {
+            SetChannelVolume(channel, mix);
+        }
+    }
+}
+
+bool AudioMix::IsMuted(AudioKind kind) {
+    return TheDevice().muted[static_cast<std::size_t>(kind)];
 }
 
 std::optional<double> AudioClip::WavDuration(const std::string& file) {
@@ -149,8 +185,17 @@ void AudioSource::SetClip(std::string path) {
 
 void AudioSource::SetVolume(float value) {
     volume = std::clamp(value, 0.0f, 1.0f);
-    if (channel >= 0 && AudioDevice::IsOpen() && Mix_GetChunk(channel) == chunk) {
-        Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+    ApplyVolume();
+}
+
+void AudioSource::SetKind(AudioKind value) {
+    kind = value;
+    ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() {
+    if (channel >= 0 && channel < CHANNELS && AudioDevice::IsOpen() && Mix_GetChunk(channel) == chunk) {
+        SetChannelVolume(channel, {kind, volume});
     }
 }
 
@@ -167,10 +212,13 @@ void AudioSource::Play() {
     startedAt = Now();
     if (AudioDevice::IsOpen()) {
         if (Mix_Chunk* c = LoadChunk(*clip)) {
-            channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-            chunk = c;
-            if (channel >= 0) {
-                Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+            // The volume is set on the free channel before it starts, so that a muted kind is silent
+            // from its first sample.
+            int free = Mix_GroupAvailable(-1);
+            if (free >= 0 && free < CHANNELS) {
+                SetChannelVolume(free, {kind, volume});
+                channel = Mix_PlayChannel(free, c, loop ? -1 : 0);
+                chunk = c;
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/services/container.h"
+#include "framework/view/displayable.h"
 #include "platform/core/date_time.h"
 #include "platform/scene/scheduler.h"
 #include "progress/data/levels/levels_manager.h"
@@ -17,11 +18,12 @@ namespace Oozeway::Logic {
 
 /// The player's local progress and settings: energy and its hourly restore, undo moves, the free
 /// destroyer use, the highest level won and the level being played, best results per level, the sound
-/// switches, the A/B segment, a display name and the levels whose tutorial the player has seen. Created or
-/// loaded once at start-up, registered in the Container under its own type, and read and changed through it
-/// by screens and the level controller. Stored as one compact JSON text under PLAYER_PROFILE_KEY; only the
-/// energy and undo setters, UpdateEnergy and SaveProfile write it. Main thread only.
-class PlayerProfile : public Framekit::Services::IService {
+/// switches, the A/B segment, a display name and the levels whose tutorial the player has seen. Created
+/// or loaded once at start-up, registered in the Container under its own type, and read and changed
+/// through it by screens and the level controller. Stored as one compact JSON text under
+/// PLAYER_PROFILE_KEY; only the energy and undo setters, UpdateEnergy and SaveProfile write it. Displayed (as
+/// the Container's shared profile) to show the energy counter. Main thread only.
+class PlayerProfile : public Framekit::Services::IService, public Framekit::View::Displayable {
 public:
     using TimePoint = Platform::Clock::TimePoint;
 

@@ -21,6 +21,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
 #include "screens/level_template/hud.h"
+#include "screens/map/map_scene.h"
 #include "screens/tutorial/tutorial_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
@@ -327,17 +328,7 @@ void RegisterGameScenes(Engine& engine,
     engine.Scenes().RegisterScene(LevelTemplateScene::NAME, [&engine, givenLevel] {
         LevelTemplateScene::Build(engine, givenLevel.get());
     });
-    auto placeholder = [&engine](std::string title, std::string note) {
-        return [&engine, title, note] {
-            Transform& screen = Platform::Kit::ScreenCanvas(engine).GetTransform();
-            Platform::Kit::Picture(screen, "Background/map", Platform::Kit::Fill());
-            Platform::Kit::Label(screen, title, At(Anchor::Top, {0, 580}, {680, 80}), 56);
-            Text& text = Platform::Kit::Label(screen, note, At(Anchor::Top, {0, 690}, {640, 120}), 30);
-            text.Style().wrap = true;
-        };
-    };
-    engine.Scenes().RegisterScene("Map",
-                                  placeholder("Map", "A placeholder: the level map is not built yet."));
+    MapScene::Register(engine);
     engine.Scenes().RegisterScene(TutorialScene::NAME, [&engine] { TutorialScene::Build(engine); });
 }
 

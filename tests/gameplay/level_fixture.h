@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/services/container.h"
-#include "gameplay/field/field_border.h"
+#include "gameplay//field/field_border.h"
+#include "gameplay/field/field_size.h"
 #include "gameplay/level_data/level_picture.h"
 #include "gameplay/play/play_session.h"
 #include "gameplay/slimes/slime.h"
@@ -100,7 +101,7 @@ struct FieldSceneTest : ::testing::Test {
 /// A level picture with `row` as row y = 4 and every other row empty.
 inline std::string RowFour(const std::string& row) {
     std::string picture;
-    for (int y = ::Logic::LevelGeneration::LevelPicture::HEIGHT - 1; y >= 0; --y) {
+    for (int y = Oozeway::Logic::GameField::DIMENTION_Y - 1; y >= 0; --y) {
         picture += (y == 4 ? row : std::string("........")) + "\n";
     }
     return picture;

@@ -3,6 +3,7 @@
 // slide plus one teleport pass.
 #include "gameplay/elements/black_hole.h"
 #include "gameplay/elements/teleport.h"
+#include "gameplay/field/field_size.h"
 #include "level_fixture.h"
 
 #include <fmt/format.h>
@@ -38,7 +39,9 @@ double SlideSeconds(double units) {
 /// The longest a move may last: a slide along two lines of the field (before and after a teleport's
 /// jump) and one teleport pass, and the end of the move a frame later.
 double MoveBoundSeconds(double frameTime) {
-    const double line = 80.0 * std::max(LevelPicture::WIDTH, LevelPicture::HEIGHT);
+    const double line =
+        Oozeway::Logic::GameField::CELL_SIZE *
+        std::max(Oozeway::Logic::GameField::DIMENTION_X, Oozeway::Logic::GameField::DIMENTION_Y);
     const double pass = 2 * Teleport::SPIN_SECONDS;
     return SlideSeconds(2 * line) + pass + 3 * frameTime;
 }
@@ -125,7 +128,9 @@ namespace {
 /// breakable walls, stars, traps, black holes and teleports of two colours (so lone ones, pairs and
 /// threes), on distinct cells.
 std::string RandomPicture(std::mt19937& random) {
-    std::string cells(static_cast<std::size_t>(LevelPicture::WIDTH * LevelPicture::HEIGHT), '.');
+    std::string cells(static_cast<std::size_t>(Oozeway::Logic::GameField::DIMENTION_X *
+                                               Oozeway::Logic::GameField::DIMENTION_Y),
+                      '.');
     std::vector<int> order(cells.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = static_cast<int>(i);
@@ -153,9 +158,10 @@ std::string RandomPicture(std::mt19937& random) {
     put('P', upTo(3));
     put('C', upTo(3));
     std::string picture;
-    for (int row = 0; row < LevelPicture::HEIGHT; ++row) {
-        picture +=
-            cells.substr(static_cast<std::size_t>(row * LevelPicture::WIDTH), LevelPicture::WIDTH) + "\n";
+    for (int row = 0; row < Oozeway::Logic::GameField::DIMENTION_Y; ++row) {
+        picture += cells.substr(static_cast<std::size_t>(row * Oozeway::Logic::GameField::DIMENTION_X),
+                                Oozeway::Logic::GameField::DIMENTION_X) +
+                   "\n";
     }
     return picture;
 }

@@ -104,3 +104,33 @@ TEST_F(AudioTest, ADummyDevicePlaysThroughTheMixer) {
     AudioDevice::Close();
     unsetenv("SDL_AUDIODRIVER");
 }
+
+TEST_F(AudioTest, TheSwitchesSilenceEverySourceOfTheirKindAtOnceAndKeepItsTime) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioDevice::Open());
+    auto& music = object.AddComponent<AudioSource>("sounds/map_music", 0.6f, true);
+    music.SetKind(AudioKind::Music);
+    auto& tap = object.AddComponent<AudioSource>("sounds/tap");
+    music.Play();
+    tap.Play();
+    AudioMix::SetMuted(AudioKind::Music, true);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(music.IsAudible());
+    EXPECT_TRUE(tap.IsAudible());
+
+    // A source started while its kind is muted is silent from the start; unmuting brings both back.
+    auto& second = object.AddComponent<AudioSource>("sounds/level_music", 1, true);
+    second.SetKind(AudioKind::Music);
+    second.Play();
+    EXPECT_FALSE(second.IsAudible());
+    AudioMix::SetMuted(AudioKind::Effect, true);
+    EXPECT_FALSE(tap.IsAudible());
+    AudioMix::SetMuted(AudioKind::Music, false);
+    EXPECT_TRUE(music.IsAudible());
+    EXPECT_TRUE(second.IsAudible());
+    // The switches outlive the device: they hold for what plays after it reopens.
+    AudioDevice::Close();
+    EXPECT_TRUE(AudioMix::IsMuted(AudioKind::Effect));
+    AudioMix::SetMuted(AudioKind::Effect, false);
+    unsetenv("SDL_AUDIODRIVER");
+}

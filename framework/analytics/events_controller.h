@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The door through which screens and logic report what the player does to analytics. Until the
+/// analytics services are built in, every event is written to the log at info level as
+/// "Analytics: {event} {param}={value}" and handed to the EventsCapture objects alive at the time.
+/// Fire and forget: nothing waits for or reads a reply. Main thread only.
+class EventsController {
+public:
+    /// Sends one event with one parameter; `value` is the decimal text of a number where the event
+    /// carries one.
+    static void SendEvent(std::string_view eventName, std::string_view paramName, std::string_view value);
+};
+
+/// One event as it was sent.
+struct SentEvent {
+    std::string eventName;
+    std::string paramName;
+    std::string value;
+
+    friend bool operator==(const SentEvent&, const SentEvent&) = default;
+};
+
+/// Collects the events sent while it lives, in order; tests read them. Captures may nest: each one
+/// sees every event sent during its life.
+class EventsCapture {
+public:
+    EventsCapture();
+    ~EventsCapture();
+    EventsCapture(const EventsCapture&) = delete;
+    EventsCapture& operator=(const EventsCapture&) = delete;
+
+    const std::vector<SentEvent>& Events() const { return events; }
+    /// The names of the events sent, in order.
+    std::vector<std::string> Names() const;
+    /// Number of events with this name.
+    int Count(std::string_view eventName) const;
+    void Clear() { events.clear(); }
+
+private:
+    friend class EventsController;
+    std::vector<SentEvent> events;
+};

@@ -1,0 +1,20 @@
+#include "screens/map/window_frame.h"
+
+#include "platform/ui/kit.h"
+
+namespace Oozeway::View::Gui {
+
+WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
+                             std::string sprite, std::string title) {
+    using namespace Platform::Kit;
+    Platform::SceneObject& root = Identify(Panel(parent, "", Fill()), std::move(id));
+    Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
+    Platform::Transform& panel =
+        Panel(root.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, size), std::move(sprite), Taps::Block)
+            .GetTransform();
+    Picture(panel, "UI/ribbon", At(Anchor::Top, {0, 6}, {440, 104}));
+    Platform::Text& text = Label(panel, std::move(title), At(Anchor::Top, {0, -2}, {380, 76}), 46);
+    return {root, panel, text};
+}
+
+} // namespace Oozeway::View::Gui
