@@ -1,9 +1,9 @@
 #include "screens/tutorial/tutorial_step.h"
 
+#include "framework/analytics/events_controller.h"
 #include "framework/services/container.h"
 #include "gameplay/input/swipe_manager.h"
 #include "progress/logic/player_profile.h"
-#include "screens/tutorial/tutorial_analytics.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,6 @@ namespace Tartlings::Logic {
 namespace {
 
 using Framekit::Services::Container;
-using Oozeway::Screens::SendTutorialEvent;
 
 /// The levels whose leaving of the first page has an event of its own, "Lvl{N}_tut_phase2".
 constexpr std::array<std::int32_t, 3> PHASE_TWO_LEVELS{1, 3, 10};
@@ -38,11 +37,12 @@ void TutorialStep::Start() {
 
 void TutorialStep::NextSketch() {
     std::int32_t level = CurrentLevel();
-    SendTutorialEvent("Tutorial_tap",
-                      {{"Level", std::to_string(level)}, {"Phase", std::to_string(currentSketchIndex + 1)}});
+    std::string levelText = std::to_string(level);
+    std::string phase = std::to_string(currentSketchIndex + 1);
+    EventsController::SendEvent("Tutorial_tap", {{"Level", levelText}, {"Phase", phase}});
     if (currentSketchIndex == 0 &&
         std::find(PHASE_TWO_LEVELS.begin(), PHASE_TWO_LEVELS.end(), level) != PHASE_TWO_LEVELS.end()) {
-        SendTutorialEvent(fmt::format("Lvl{0}_tut_phase2", level), {{"Level", std::to_string(level)}});
+        EventsController::SendEvent(fmt::format("Lvl{0}_tut_phase2", level), "Level", levelText);
     }
     ++currentSketchIndex;
     if (currentSketchIndex < static_cast<std::int32_t>(sketches.size())) {
@@ -64,8 +64,9 @@ void TutorialStep::ShowSketch() {
 }
 
 void TutorialStep::OnSwiped(Platform::Vector2, Platform::Vector2) {
-    SendTutorialEvent("Tutorial_swipe", {{"Level", std::to_string(CurrentLevel())},
-                                         {"Phase", std::to_string(currentSketchIndex + 1)}});
+    std::string level = std::to_string(CurrentLevel());
+    std::string phase = std::to_string(currentSketchIndex + 1);
+    EventsController::SendEvent("Tutorial_swipe", {{"Level", level}, {"Phase", phase}});
 }
 
 } // namespace Tartlings::Logic

@@ -12,8 +12,8 @@ namespace Tartlings::Logic {
 
 /// The root of a tutorial step template: its pages (sketches), of which exactly one is shown, paged
 /// by NextSketch until the last one completes the step. While it runs it reports every swipe of the
-/// Container's SwipeManager, and every page left, to analytics, with the Container profile's
-/// CurrentLevelIndex as the level. Main thread only.
+/// Container's SwipeManager, and every page left, to analytics (EventsController), with the Container
+/// profile's CurrentLevelIndex as the level. Main thread only.
 class TutorialStep : public Platform::Component {
 public:
     /// Raised once the player pages past the last sketch (at once for a step without sketches).

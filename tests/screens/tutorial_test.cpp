@@ -1,3 +1,4 @@
+#include "framework/analytics/events_controller.h"
 #include "framework/database/runtime_database.h"
 #include "framework/services/container.h"
 #include "gameplay/level/custom_level_initializer.h"
@@ -258,16 +259,9 @@ struct TutorialSceneTest : TutorialTablesTest {
         auto* initializer = engine().FindObjectOfType<Oozeway::Logic::CustomLevelInitializer>();
         return Scene() == "LevelTemplate" && initializer && initializer->GetLevelController();
     }
-    std::vector<std::string> Analytics() {
-        std::vector<std::string> lines;
-        for (const auto& entry : log.Entries()) {
-            if (entry.message.starts_with("Analytics: ")) {
-                lines.push_back(entry.message.substr(11));
-            }
-        }
-        return lines;
-    }
+    EventsCapture analytics;
 };
+;
 
 TEST_F(TutorialSceneTest, NextPagesThroughLevelOnesTutorialThenTheLevelStartsAndReplayingItShowsNone) {
     Open("Tutorial", 1);
@@ -284,9 +278,11 @@ TEST_F(TutorialSceneTest, NextPagesThroughLevelOnesTutorialThenTheLevelStartsAnd
     EXPECT_EQ(Scene(), "Tutorial");
     Tap("Tutorial/Next");
     EXPECT_TRUE(LevelPlayed());
-    EXPECT_THAT(Analytics(),
-                testing::ElementsAre("Tutorial_tap Level=1 Phase=1", "Lvl1_tut_phase2 Level=1",
-                                     "Tutorial_tap Level=1 Phase=2", "Tutorial_tap Level=1 Phase=3"));
+    EXPECT_EQ(analytics.Events(),
+              (std::vector<SentEvent>{{"Tutorial_tap", {{"Level", "1"}, {"Phase", "1"}}},
+                                      {"Lvl1_tut_phase2", "Level", "1"},
+                                      {"Tutorial_tap", {{"Level", "1"}, {"Phase", "2"}}},
+                                      {"Tutorial_tap", {{"Level", "1"}, {"Phase", "3"}}}}));
     EXPECT_TRUE(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY).IsTutorialSeen(1))
         << "seen, and saved";
 
@@ -301,7 +297,7 @@ TEST_F(TutorialSceneTest, SkipEndsTheTutorialAtOnceAndCountsAsSeenUntilTheTutori
     EXPECT_EQ(TextOf("Tutorial/Page"), "Slide into a portal...");
     Tap("Tutorial/Skip");
     EXPECT_TRUE(LevelPlayed());
-    EXPECT_TRUE(Analytics().empty()) << "no page was left through Next";
+    EXPECT_TRUE(analytics.Events().empty()) << "no page was left through Next";
     EXPECT_TRUE(profile->IsTutorialSeen(27));
 
     Oozeway::Screens::ResetTutorials(*profile);
@@ -318,8 +314,8 @@ TEST_F(TutorialSceneTest, SwipesOnAPageAreReportedWithThePage) {
     host.RunFrame();
     host.TouchUp(0, {450, 700});
     host.RunFrame();
-    EXPECT_THAT(Analytics(),
-                testing::ElementsAre("Tutorial_tap Level=4 Phase=1", "Tutorial_swipe Level=4 Phase=2"));
+    EXPECT_EQ(analytics.Names(), (std::vector<std::string>{"Tutorial_tap", "Tutorial_swipe"}));
+    EXPECT_EQ(analytics.Events().back(), (SentEvent{"Tutorial_swipe", {{"Level", "4"}, {"Phase", "2"}}}));
     EXPECT_EQ(Scene(), "Tutorial") << "a swipe does not page";
 }
 
