@@ -729,6 +729,10 @@ class Sketch:
     def trail(self, cells, color=TRAIL, dashed=True):
         """The way a slime slid: dots through the centres of `cells`."""
         points = [self.at(c, r) for c, r in cells]
+        # The dots start at the edge of the faded slime, not across its face.
+        (x0, y0), (x1, y1) = points[0], points[1]
+        length = math.hypot(x1 - x0, y1 - y0)
+        points[0] = (x0 + (x1 - x0) / length * self.cell * 0.4, y0 + (y1 - y0) / length * self.cell * 0.4)
         d = "M" + " L".join(f"{x:.0f} {y:.0f}" for x, y in points)
         dash = ' stroke-dasharray="2 22"' if dashed else ""
         self.add(f'<path d="{d}" fill="none" stroke="{color}" stroke-width="12" stroke-linecap="round" '
@@ -1042,6 +1046,11 @@ def tutorial_limits():
 
 
 def tutorials():
+    # The main menu's tutorials switch: a page with a swipe on it.
+    write("Icons/tutorial", 64, 64,
+          '<rect x="10" y="8" width="44" height="48" rx="9" fill="none" stroke="#ffffff" stroke-width="6"/>'
+          '<path d="M21 32 H41 M34 24 L42 32 L34 40" fill="none" stroke="#ffffff" stroke-width="6" '
+          'stroke-linecap="round" stroke-linejoin="round"/>')
     # The page dots under a tutorial's pages: the page shown, and the others.
     write("Tutorial/dot_on", 24, 24, f'<circle cx="12" cy="12" r="9" fill="#ffd33a" stroke="{OUTLINE}" stroke-width="3"/>')
     write("Tutorial/dot", 24, 24, '<circle cx="12" cy="12" r="7" fill="#ffffff" opacity="0.4"/>')

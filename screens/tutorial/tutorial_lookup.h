@@ -13,7 +13,13 @@ namespace Oozeway::Screens {
 const Data::Records::TutorialStepRecord* TutorialToShow(const Logic::PlayerProfile& profile,
                                                         std::int32_t level);
 
-/// Makes every tutorial show again before its level (the main menu's switch), and saves the profile.
-void ResetTutorials(Logic::PlayerProfile& profile);
+/// Whether a tutorial of the runtime database's table is still to be shown to the player: the main menu's
+/// "Tutorials" switch reads on. False without a table. Main thread only.
+bool TutorialsOn(const Logic::PlayerProfile& profile);
+
+/// The main menu's "Tutorials" switch, saved with the profile. On: every tutorial shows again before its
+/// level (the seen ones are forgotten). Off: none shows (every tutorial of the table counts as seen).
+/// Main thread only.
+void SetTutorialsOn(Logic::PlayerProfile& profile, bool on);
 
 } // namespace Oozeway::Screens

@@ -86,10 +86,16 @@ TEST_F(TutorialTablesTest, ALevelGetsTheFirstRecordInTableOrderUntilTheProfileHa
     profile.MarkTutorialSeen(5);
     EXPECT_EQ(TutorialToShow(profile, 5), nullptr) << "seen once: the popup goes straight to the level";
     EXPECT_NE(TutorialToShow(profile, 2), nullptr);
-    Oozeway::Screens::ResetTutorials(profile);
-    EXPECT_NE(TutorialToShow(profile, 5), nullptr) << "the menu's switch shows it again";
+    EXPECT_TRUE(Oozeway::Screens::TutorialsOn(profile)) << "level 2's is still to come";
+
+    Oozeway::Screens::SetTutorialsOn(profile, false);
+    EXPECT_FALSE(Oozeway::Screens::TutorialsOn(profile));
+    EXPECT_EQ(TutorialToShow(profile, 2), nullptr) << "switched off, none shows";
+    Oozeway::Screens::SetTutorialsOn(profile, true);
+    EXPECT_NE(TutorialToShow(profile, 5), nullptr) << "switched on, the seen ones show again";
+    EXPECT_TRUE(Oozeway::Screens::TutorialsOn(profile));
     EXPECT_FALSE(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY).IsTutorialSeen(5))
-        << "and the reset is saved";
+        << "and the switch is saved";
 }
 
 TEST_F(TutorialTablesTest, WithoutATablesDatabaseNoLevelHasATutorial) {
@@ -99,6 +105,7 @@ TEST_F(TutorialTablesTest, WithoutATablesDatabaseNoLevelHasATutorial) {
     int reported = log.Count(Platform::LogType::Error);
     EXPECT_GT(reported, 0);
     EXPECT_EQ(TutorialToShow(PlayerProfile{}, 1), nullptr);
+    EXPECT_FALSE(Oozeway::Screens::TutorialsOn(PlayerProfile{}));
     EXPECT_EQ(log.Count(Platform::LogType::Error), reported)
         << "reported when the database loads, not per look-up";
 }
@@ -300,7 +307,7 @@ TEST_F(TutorialSceneTest, SkipEndsTheTutorialAtOnceAndCountsAsSeenUntilTheTutori
     EXPECT_TRUE(analytics.Events().empty()) << "no page was left through Next";
     EXPECT_TRUE(profile->IsTutorialSeen(27));
 
-    Oozeway::Screens::ResetTutorials(*profile);
+    Oozeway::Screens::SetTutorialsOn(*profile, true);
     Open("Tutorial", 27);
     EXPECT_EQ(TextOf("Tutorial/Page"), "Slide into a portal...");
 }
