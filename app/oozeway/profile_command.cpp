@@ -6,6 +6,7 @@
 #include "progress/logic/player_profile.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Oozeway::App {
@@ -17,26 +18,29 @@ int PrintProfile(std::FILE* out, std::FILE* errors) {
         std::fputs("oozeway: no persistent data directory; pass --data-dir DIR\n", errors);
         return 1;
     }
-    // Opened directly rather than through PersistentData::Store, which would fall back to an empty
-    // in-memory store and print a new profile as if it were the stored one.
-    auto store = Platform::KeyValueStore::Open(
-        (std::filesystem::path(directory) / Platform::PersistentData::STORE_FILE).string());
-    if (!store) {
-        std::fprintf(errors, "oozeway: %s\n", store.ErrorMessage().c_str());
-        return 1;
+    const std::string file =
+        (std::filesystem::path(directory) / Platform::PersistentData::STORE_FILE).string();
+    std::optional<std::string> text;
+    if (std::error_code ec; std::filesystem::exists(file, ec)) {
+        // Opened only to read, rather than through PersistentData::Store, which would move a damaged file
+        // aside and fall back to an empty store, printing a new profile as if it were the stored one.
+        auto store = Platform::KeyValueStore::OpenReadOnly(file);
+        auto read = store
+                        ? store.Value()->ReadString(PlayerProfile::PLAYER_PROFILE_KEY)
+                        : Platform::Result<std::optional<std::string>>(Platform::Error{store.ErrorMessage()});
+        if (!read) {
+            std::fprintf(errors, "oozeway: %s; nothing was changed\n", read.ErrorMessage().c_str());
+            return 1;
+        }
+        text = std::move(read).Value();
     }
-    auto text = store.Value()->ReadString(PlayerProfile::PLAYER_PROFILE_KEY);
-    if (!text) {
-        std::fprintf(errors, "oozeway: %s\n", text.ErrorMessage().c_str());
-        return 1;
-    }
-    if (!text.Value() || text.Value()->empty()) {
+    if (!text || text->empty()) {
         auto fresh = ::Data::Serialization::JsonSerializer::Serialize(PlayerProfile{});
         std::fprintf(out, "%s\n", fresh.Value().c_str());
         return 0;
     }
-    std::fprintf(out, "%s\n", text.Value()->c_str());
-    auto parsed = ::Data::Serialization::JsonSerializer::Deserialize<PlayerProfile>(*text.Value());
+    std::fprintf(out, "%s\n", text->c_str());
+    auto parsed = ::Data::Serialization::JsonSerializer::Deserialize<PlayerProfile>(*text);
     if (!parsed) {
         std::fprintf(errors, "oozeway: the stored profile cannot be read: %s\n",
                      parsed.ErrorMessage().c_str());

@@ -32,6 +32,12 @@ void CustomLevelInitializer::Initialize(int levelIndex) {
     Platform::Log::Warning(fmt::format("levelIndex - {0}", levelIndex));
     std::string name = fmt::format("Level{0}", levelIndex);
     std::string text = Services::SaverAndLoader::LoadFromData(name);
+    if (text.empty()) {
+        // Start-up writes only files that arrived whole, so a missing one is a download that failed.
+        Platform::Log::Error(fmt::format(
+            "CustomLevelInitializer: level file '{0}.json' is missing or empty: its download failed", name));
+        return;
+    }
     auto data = ::Logic::LevelGeneration::FieldData::FromJson(text);
     if (!data) {
         Platform::Log::Error(fmt::format("CustomLevelInitializer: level file '{0}.json' cannot be read: {1}",

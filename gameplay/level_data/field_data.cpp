@@ -1,12 +1,11 @@
 #include "gameplay/level_data/field_data.h"
 
+#include "gameplay/level_data/level_file_limits.h"
 #include "platform/core/json_whole_number.h"
 #include "platform/scene/transform.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace Logic::LevelGeneration {
 namespace {
@@ -152,7 +151,7 @@ Result<HintColorPositionData> ReadHintPosition(const Json& entry, const std::str
             if (Platform::ReadWholeNumber(index, number) != Platform::WholeNumberRead::Read || number < 0 ||
                 static_cast<std::size_t>(number) >= itemCount) {
                 return Error{fmt::format("{0}'obstaclesToHide' holds {1}, which is no item index", where,
-                                         index.dump())};
+                                         LevelFileLimits::Excerpt(index))};
             }
             data.obstaclesToHide.push_back(number);
         }
@@ -211,10 +210,11 @@ RectLayoutData::RectLayoutData(const Platform::Transform& element)
       SizeDelta(element.SizeDelta()) {}
 
 Result<FieldData> FieldData::FromJson(std::string_view text) {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        return Error{"not valid JSON"};
+    auto parsed = LevelFileLimits::Parse(text);
+    if (!parsed) {
+        return Error{parsed.ErrorMessage()};
     }
+    const Json& root = parsed.Value();
     if (!root.is_object()) {
         return Error{"the level must be a JSON object"};
     }
@@ -249,17 +249,18 @@ Result<FieldData> FieldData::FromJson(std::string_view text) {
         }
         data.Hints = std::move(read).Value();
     }
+    if (auto placed = LevelFileLimits::CheckPlacement(root); !placed) {
+        return Error{placed.ErrorMessage()};
+    }
     return data;
 }
 
 Result<FieldData> FieldData::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto text = LevelFileLimits::ReadText(path);
+    if (!text) {
         return Error{fmt::format("cannot read level file '{0}'", path)};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto data = FromJson(text.str());
+    auto data = FromJson(*text);
     if (!data) {
         return Error{fmt::format("level file '{0}': {1}", path, data.ErrorMessage())};
     }

@@ -81,9 +81,11 @@ struct FieldData {
     /// required, and each position needs "slimeColor" (a colour name) and "position" ({"x", "y"} whole
     /// numbers), with "obstaclesToHide" (item indexes of FieldItems) optional. A bad text gives an error
     /// naming the place ("FieldItems[2]: 'PrefabPath' must be a string", "Hints[0].colorPosition[1]:
-    /// 'obstaclesToHide' holds 12, which is no item index").
+    /// 'obstaclesToHide' holds 12, which is no item index"). A text beyond the limits of a level file
+    /// (`LevelFileLimits`: size, nesting, numbers, items off the field or sharing a cell, two slimes of a
+    /// colour) is an error naming the limit.
     static Platform::Result<FieldData> FromJson(std::string_view text);
-    /// Reads a level file.
+    /// Reads a level file (no more of it than the limits let through).
     static Platform::Result<FieldData> Load(const std::string& path);
     /// The level file text, keys in the file format's order; "Hints" only when the level has hints.
     std::string ToJson() const;

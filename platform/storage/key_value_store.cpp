@@ -1,6 +1,8 @@
 #include "platform/storage/key_value_store.h"
 
+#include "platform/core/date_time.h"
 #include "platform/core/log.h"
+#include "platform/storage/aside_copies.h"
 #include "platform/storage/schema_migrations.h"
 
 #include <filesystem>
@@ -78,10 +80,33 @@ bool IsDamaged(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-/// Moves the file and its log aside; the name it was moved to, or an error.
+/// Removes the oldest copies of `file` kept aside, with their logs, so that the newest AsideCopies::KEEP
+/// stay.
+void RemoveOldCopies(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path path(file);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        names.push_back(entry.path().filename().string());
+    }
+    for (const std::string& name : AsideCopies::Surplus(path.filename().string(), names)) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::remove(folder / (name + suffix), ec);
+        }
+        Log::Info(fmt::format("KeyValueStore: removed the oldest damaged copy {0}; the newest {1} stay.",
+                              (folder / name).string(), AsideCopies::KEEP));
+    }
+}
+
+/// Moves the file and its log aside under a name of its own; the name it was moved to, or an error.
 Result<std::string> MoveAside(const std::string& file) {
     namespace fs = std::filesystem;
-    std::string aside = file + ".corrupt";
+    std::string aside = AsideCopies::NewName(file, Clock::UtcNow(), [](const std::string& name) {
+        std::error_code ec;
+        return fs::exists(name, ec) || fs::exists(name + "-wal", ec);
+    });
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
@@ -97,6 +122,7 @@ Result<std::string> MoveAside(const std::string& file) {
             }
         }
     }
+    RemoveOldCopies(file);
     return aside;
 }
 
@@ -145,6 +171,44 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& fi
                                  journalMode));
     }
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(opened.Value(), file));
+}
+
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::OpenReadOnly(const std::string& file) {
+    sqlite3* db = nullptr;
+    const auto fail = [&db](std::string message) -> Result<std::unique_ptr<KeyValueStore>> {
+        sqlite3_close(db);
+        return Error{std::move(message)};
+    };
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        return fail(fmt::format("cannot open key-value store {0}: {1}", file, Message(db)));
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    int version = -1;
+    int code = SQLITE_OK;
+    {
+        // The first statement that reads the file is where a damaged file shows up.
+        Statement pragma(db, "PRAGMA user_version");
+        code = pragma.Prepared() ? sqlite3_step(pragma.Get()) : sqlite3_errcode(db);
+        if (code == SQLITE_ROW) {
+            version = sqlite3_column_int(pragma.Get(), 0);
+        }
+    }
+    if (version < 0) {
+        return fail(IsDamaged(code) ? fmt::format("{0} is not a readable database ({1})", file, Message(db))
+                                    : fmt::format("cannot read key-value store {0}: {1}", file, Message(db)));
+    }
+    const int latest = std::end(kMigrations)[-1].version;
+    if (version > latest) {
+        return fail(
+            fmt::format("{0} has schema version {1}, newer than version {2} that this build knows; it "
+                        "was written by a newer version of the program",
+                        file, version, latest));
+    }
+    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'");
+    if (!table.Prepared() || sqlite3_step(table.Get()) != SQLITE_ROW) {
+        return fail(fmt::format("{0} holds no key-value table", file));
+    }
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(db, file));
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
@@ -270,6 +334,26 @@ Result<std::optional<std::string>> KeyValueStore::ReadString(std::string_view ke
         return std::optional<std::string>{};
     }
     return std::optional<std::string>(std::move(read.Value()->text));
+}
+
+Result<std::vector<std::string>> KeyValueStore::KeysStartingWith(std::string_view prefix) const {
+    // substr rather than LIKE or GLOB, whose wildcards a key may hold.
+    Statement select(db, "SELECT key FROM kv WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
+    if (!select.Prepared()) {
+        return Error{fmt::format("cannot list keys of {0}: {1}", file, Message(db))};
+    }
+    select.BindText(1, prefix);
+    std::vector<std::string> keys;
+    int step;
+    while ((step = sqlite3_step(select.Get())) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(select.Get(), 0);
+        int size = sqlite3_column_bytes(select.Get(), 0);
+        keys.emplace_back(text ? reinterpret_cast<const char*>(text) : "", static_cast<std::size_t>(size));
+    }
+    if (step != SQLITE_DONE) {
+        return Error{fmt::format("cannot list keys of {0}: {1}", file, Message(db))};
+    }
+    return keys;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -20,11 +21,17 @@ namespace Platform {
 class KeyValueStore {
 public:
     /// Opens or creates the database file. A file that is not a database (damaged, or something else) is
-    /// moved aside to "<file>.corrupt" with a warning and an empty store is started, so the game can go
-    /// on saving. The table is versioned (`PRAGMA user_version`): an older file is brought up to date, one
-    /// written by a newer build is refused and left as it is. Fails when the file cannot be created or
-    /// opened at all.
+    /// moved aside to a name of its own, "<file>.corrupt-<UTC stamp>" (see `AsideCopies`: never replacing
+    /// an earlier copy, the newest five kept), with a warning, and an empty store is started, so the game
+    /// can go on saving. The table is versioned (`PRAGMA user_version`): an older file is brought up to
+    /// date, one written by a newer build is refused and left as it is. Fails when the file cannot be
+    /// created or opened at all.
     static Result<std::unique_ptr<KeyValueStore>> Open(const std::string& file);
+    /// Opens an existing database file only to read it, for commands that report what is stored: nothing
+    /// is created, migrated or moved aside, and every write fails. Fails, leaving the file as it is, when
+    /// it is missing, damaged ("… is not a readable database (…)"), written by a newer build, or holds no
+    /// key-value table.
+    static Result<std::unique_ptr<KeyValueStore>> OpenReadOnly(const std::string& file);
     /// A store that lives only in memory, for runs where no file could be opened, and for tests.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 
@@ -46,6 +53,9 @@ public:
     /// The string under the key; none when the key is absent or holds another kind of value; an error
     /// when the database cannot be read.
     Result<std::optional<std::string>> ReadString(std::string_view key) const;
+
+    /// Every key that begins with `prefix`, in byte order; an error when the database cannot be read.
+    Result<std::vector<std::string>> KeysStartingWith(std::string_view prefix) const;
 
     /// The stored value of that kind, or `defaultValue` when the key is absent, holds another kind, or
     /// cannot be read (logged).

@@ -13,6 +13,11 @@ namespace {
 
 using namespace std::chrono;
 
+// No energy was restored before the game existed, nor more than a day ahead of this device's clock (a
+// clock a little off, or another time zone's midnight, stays within that).
+constexpr PlayerProfile::RestoreInstant EARLIEST_RESTORE{sys_days(year(2000) / January / 1)};
+constexpr auto LATEST_AHEAD = hours(24);
+
 /// The number in text[at, at + digits), or none when a character there is not a digit.
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t digits) {
     int value = 0;
@@ -78,7 +83,7 @@ std::string PlayerProfile::FormatRestoreTime(TimePoint time) {
                        clock.subseconds().count());
 }
 
-std::optional<PlayerProfile::TimePoint> PlayerProfile::ParseRestoreTime(std::string_view text) {
+std::optional<PlayerProfile::RestoreInstant> PlayerProfile::ParseRestoreTime(std::string_view text) {
     // "MM/dd/yyyy HH:mm:ss.fff"; the milliseconds may be left out.
     if (text.size() != 23 && text.size() != 19) {
         return std::nullopt;
@@ -98,20 +103,27 @@ std::optional<PlayerProfile::TimePoint> PlayerProfile::ParseRestoreTime(std::str
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) {
         return std::nullopt;
     }
-    auto instant = sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) +
-                   std::chrono::milliseconds(*millisecond);
-    return time_point_cast<TimePoint::duration>(instant);
+    return RestoreInstant{sys_days(date)} + hours(*hour) + minutes(*minute) + seconds(*second) +
+           std::chrono::milliseconds(*millisecond);
+}
+
+std::optional<PlayerProfile::TimePoint> PlayerProfile::ReasonableRestoreTime(TimePoint now) const {
+    auto parsed = lastEnergyRestore ? ParseRestoreTime(*lastEnergyRestore) : std::nullopt;
+    // Compared in milliseconds: a far year does not fit the clock's nanoseconds.
+    if (!parsed || *parsed < EARLIEST_RESTORE ||
+        *parsed > floor<std::chrono::milliseconds>(now) + LATEST_AHEAD) {
+        return std::nullopt;
+    }
+    return time_point_cast<TimePoint::duration>(*parsed);
 }
 
 PlayerProfile::TimePoint PlayerProfile::LastEnergyRestoreTime() {
+    const TimePoint now = Platform::Clock::UtcNow();
     if (!lastEnergyRestore || lastEnergyRestore->empty()) {
         energyAmount = FULL_ENERGY;
-        lastEnergyRestore = FormatRestoreTime(Platform::Clock::UtcNow());
+        lastEnergyRestore = FormatRestoreTime(now);
     }
-    if (auto parsed = ParseRestoreTime(*lastEnergyRestore)) {
-        return *parsed;
-    }
-    return Platform::Clock::UtcNow();
+    return ReasonableRestoreTime(now).value_or(now);
 }
 
 void PlayerProfile::SetLastEnergyRestoreTime(TimePoint value) {
@@ -121,11 +133,13 @@ void PlayerProfile::SetLastEnergyRestoreTime(TimePoint value) {
 void PlayerProfile::UpdateEnergy() {
     TimePoint now = Platform::Clock::UtcNow();
     LastEnergyRestoreTime();
-    if (!ParseRestoreTime(*lastEnergyRestore)) {
-        // Left alone, an unreadable text would count as "now" forever and energy would never come back.
+    if (!ReasonableRestoreTime(now)) {
+        // Left alone, such a text would count as "now" forever and energy would never come back.
         Platform::Log::Warning(fmt::format(
-            "PlayerProfile: the last energy restore time '{0}' cannot be read; the restore clock starts now.",
-            *lastEnergyRestore));
+            "PlayerProfile: the last energy restore time '{0}' {1}; the restore clock starts now.",
+            *lastEnergyRestore,
+            ParseRestoreTime(*lastEnergyRestore) ? "lies before 2000 or more than a day ahead of now"
+                                                 : "cannot be read"));
         SetLastEnergyRestoreTime(now);
     }
     double elapsed = duration<double>(now - LastEnergyRestoreTime()).count();

@@ -8,6 +8,7 @@
 #include "progress/data/serialization/json_members.h"
 #include "progress/logic/user_segments.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,8 +77,9 @@ public:
     void SetCurrentLevelIndex(std::int32_t value) { currentLevelIndex = value; }
 
     /// The time of the last energy restore. A profile that never ran the restore gets FULL_ENERGY and
-    /// the current time (both stored in the profile, not yet saved). A stored text that cannot be read
-    /// counts as the current time and is left as it is.
+    /// the current time (both stored in the profile, not yet saved). A stored text that cannot be read, or
+    /// names a time beyond reason (before the year 2000, or more than a day ahead of now: a clock set
+    /// wrong or a damaged text), counts as the current time and is left as it is.
     TimePoint LastEnergyRestoreTime();
     /// Stores the time as UTC text "MM/dd/yyyy HH:mm:ss.fff" (milliseconds kept, finer parts dropped).
     void SetLastEnergyRestoreTime(TimePoint value);
@@ -105,14 +107,20 @@ public:
     /// Adds one energy point per whole hour since the last restore (capped at FULL_ENERGY; the clock
     /// restarts whenever at least an hour passed), arms the next check on the current engine's
     /// scheduler in real time for when the next full hour since the restore is reached (replacing any
-    /// pending one; none without an engine), and saves. A restore time that cannot be read is replaced
-    /// by now with a warning, so restores resume an hour later.
+    /// pending one; none without an engine), and saves. A restore time that cannot be read or is beyond
+    /// reason (see LastEnergyRestoreTime) is replaced by now with a warning, so restores resume an hour
+    /// later.
     void UpdateEnergy();
+
+    /// An instant to the millisecond, for any year a restore-time text can name (0 to 9999); nanoseconds
+    /// since 1970, as TimePoint counts them, hold only 1678 to 2262.
+    using RestoreInstant = std::chrono::sys_time<std::chrono::milliseconds>;
 
     /// The restore-time text of an instant ("03/07/2024 09:05:02.045", UTC).
     static std::string FormatRestoreTime(TimePoint time);
-    /// The instant of a restore-time text; none when it is not of that form or names no real date.
-    static std::optional<TimePoint> ParseRestoreTime(std::string_view text);
+    /// The instant of a restore-time text, however far from today; none when it is not of that form or
+    /// names no real date.
+    static std::optional<RestoreInstant> ParseRestoreTime(std::string_view text);
 
     /// Equal when every stored member is equal (the pending check is not compared).
     friend bool operator==(const PlayerProfile& a, const PlayerProfile& b);
@@ -121,6 +129,9 @@ public:
     friend void ReadJson(const ::Data::Serialization::Json& in, PlayerProfile& value);
 
 private:
+    /// The stored restore time when it can be read and is within reason at `now`.
+    std::optional<TimePoint> ReasonableRestoreTime(TimePoint now) const;
+
     /// The pending energy check. A copied or moved profile starts without one, and a destroyed profile
     /// cancels its own, so a scheduled call never reaches a profile that is gone.
     class PendingCheck {

@@ -65,9 +65,12 @@ MapButton& LevelButton(Transform& page, int level, Platform::Vector2 centre, Pla
     button.lockedSprite = "Map/level_locked";
     Platform::Ref<SceneObject>* marks[] = {&button.bronza, &button.silver, &button.gold};
     const char* sprites[] = {"Map/mark_bronze", "Map/mark_silver", "Map/mark_gold"};
+    const char* names[] = {"Bronze", "Silver", "Gold"};
     for (int i = 0; i < 3; ++i) {
         Platform::Vector2 offset{-36.0f + 36 * i, i == 1 ? 72.0f : 66.0f};
-        SceneObject& mark = Picture(t, sprites[i], At(Anchor::Center, offset, {38, 38})).GameObject();
+        SceneObject& mark =
+            Identify(Picture(t, sprites[i], At(Anchor::Center, offset, {38, 38})).GameObject(),
+                     fmt::format("Level{0}/{1}", level, names[i]));
         mark.SetActive(false);
         *marks[i] = Platform::Ref<SceneObject>(mark);
     }

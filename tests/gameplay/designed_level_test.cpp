@@ -53,7 +53,8 @@ TEST_F(FullLevelTest, WithoutItsFileOrWithoutAProfileNoLevelStarts) {
     EXPECT_FALSE(Load(std::nullopt));
     EXPECT_TRUE(
         log.Contains(Platform::LogType::Error,
-                     "CustomLevelInitializer: level file 'Level3.json' cannot be read: not valid JSON"));
+                     "CustomLevelInitializer: level file 'Level3.json' is missing or empty: its download "
+                     "failed"));
     EXPECT_TRUE(Initializer().GetSlimes().empty());
 
     Framekit::Services::Container::Clear();

@@ -3,8 +3,12 @@
 #include "gameplay/level_data/level_editor.h"
 #include "gameplay/level_data/level_picture.h"
 #include "level_fixture.h"
+#include "tests/testing/source_tree.h"
 
+#include <filesystem>
+#include <fmt/format.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Oozeway::Testing;
@@ -84,6 +88,94 @@ TEST(FieldDataJson, BadTextsSayWhatIsWrongAndWhere) {
     auto missing = FieldData::Load("/nonexistent/Level1.json");
     ASSERT_FALSE(missing.Ok());
     EXPECT_EQ(missing.ErrorMessage(), "cannot read level file '/nonexistent/Level1.json'");
+}
+
+namespace {
+
+/// A level file's text with the given items (each `"PrefabPath", x, y`) and what follows "FieldItems".
+std::string Level(const std::vector<std::tuple<std::string, float, float>>& items,
+                  const std::string& rest = "") {
+    std::string text = "{\"Steps\": 0, \"Time\": 0, \"FieldItems\": [";
+    for (const auto& [path, x, y] : items) {
+        text += fmt::format("{0}{{\"PrefabPath\": \"{1}\", \"RectTransformData\": {{\"AnchoredPosition\": "
+                            "{{\"x\": {2}, \"y\": {3}}}}}}}",
+                            text.back() == '[' ? "" : ", ", path, x, y);
+    }
+    return text + "]" + rest + "}";
+}
+
+std::string Nested(std::size_t depth) {
+    return std::string(depth, '[') + "0" + std::string(depth, ']');
+}
+
+} // namespace
+
+TEST(FieldDataJson, RefusesFilesBeyondTheLimitsSayingWhichOne) {
+    const std::string red = "FieldElements/Slime/Red";
+    const std::string wall = "FieldElements/Obstacle";
+    const std::string hints = ", \"Hints\": [{\"colorPosition\": [{\"slimeColor\": \"Red\", "
+                              "\"position\": {\"x\": 0, \"y\": 0}, \"obstaclesToHide\": ";
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        // The error message used to print the value recursively and overflow the stack.
+        {Level({{red, 40, 40}}, hints + Nested(100'000) + "}]}]"),
+         "Hints[0].colorPosition[0].obstaclesToHide[0][0][0]…: arrays and objects nest deeper than the 32 "
+         "levels a level file may hold"},
+        {Level({{red, 40, 40}}, hints + "[\"" + std::string(100'000, 'a') + "\"]}]}]"),
+         "Hints[0].colorPosition[0]: 'obstaclesToHide' holds \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…, "
+         "which is no item index"},
+        {Level({{red, 40, 40}}, hints + "[{\"a\": [1, 2]}]}]}]"),
+         "Hints[0].colorPosition[0]: 'obstaclesToHide' holds an object of 1 member, which is no item index"},
+        {"{\"Time\": 1e39, \"FieldItems\": []}",
+         "Time: 1e39 is out of range: the numbers of a level file are finite and fit a float"},
+        {"{\"FieldItems\": [{\"PrefabPath\": \"FieldElements/Exit/Red\", \"RectTransformData\": "
+         "{\"AnchoredPosition\": {\"x\": 40, \"y\": 40}, \"LocalScale\": {\"x\": -1E+39}}}]}",
+         "FieldItems[0].RectTransformData.LocalScale.x: -1E+39 is out of range: the numbers of a level file "
+         "are finite and fit a float"},
+        {"{\"FieldItems\": [{\"PrefabPath\": \"FieldElements/Exit/Red\", \"RectTransformData\": "
+         "{\"AnchoredPosition\": {\"x\": 40, \"y\": 40}, \"LocalScale\": {\"x\": 1, \"y\": 1e6}}}]}",
+         "FieldItems[0]: 'LocalScale' 'y' is 1000000, beyond the 10 an item may be scaled by"},
+        // A slime at (-3, 20) used to be clamped onto the field silently.
+        {Level({{red, -200, 1640}}),
+         "FieldItems[0]: 'AnchoredPosition' (-200, 1640) lies outside the 8 x 9 field (x from 0 to 640, y "
+         "from 0 to 720)"},
+        {Level({{wall, 640, 40}}), "FieldItems[0]: 'AnchoredPosition' (640, 40) lies outside the 8 x 9 field "
+                                   "(x from 0 to 640, y from 0 "
+                                   "to 720)"},
+        {Level({{red, 40, 40}, {wall, 360, 40}, {wall, 330, 50}}),
+         "FieldItems[2]: cell (4, 0) already holds FieldItems[1]; a cell holds one item"},
+        {Level({{red, 40, 40}, {"FieldElements/Star", 40, 40}}),
+         "FieldItems[1]: cell (0, 0) already holds FieldItems[0]; a cell holds one item"},
+        {Level({{red, 40, 40}, {"FieldElements/Slime/Green", 120, 40}, {red, 200, 40}}),
+         "FieldItems[2]: a second Red slime (the first is FieldItems[0]); each colour has one slime"},
+        {Level({{red, 40, 40}}, hints.substr(0, hints.find("\"x\"")) + "\"x\": 8.0, \"y\": 0}}]}]"),
+         "Hints[0].colorPosition[0]: 'position' (8, 0) is off the 8 x 9 field"},
+        {Level({{red, 40, 40}}, ", \"AdditionalInfo\": \"" + std::string(256 * 1024, ' ') + "\""),
+         "the text is longer than the 262144 bytes a level file may hold"},
+    };
+    for (const Case& c : cases) {
+        auto read = FieldData::FromJson(c.text);
+        EXPECT_EQ(read.Ok() ? "read without an error" : read.ErrorMessage(), c.message);
+    }
+}
+
+TEST(FieldDataJson, EveryShippedLevelAndExampleIsWithinTheLimits) {
+    int files = 0;
+    for (const char* folder : {"content/levels", "content/levels/examples"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(Oozeway::Testing::SourcePath(folder))) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() != ".json" || name == "certificates.json") {
+                continue;
+            }
+            auto read = FieldData::Load(entry.path().string());
+            EXPECT_TRUE(read.Ok()) << read.ErrorMessage();
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 99 + 6);
 }
 
 TEST(FieldDataJson, WholeNumbersMayBeWrittenWithAZeroFractionButNotWithAnyOther) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,6 +55,19 @@ std::string WriteLevel(const Oozeway::Testing::TempDir& folder, const std::strin
     auto path = folder / name;
     std::ofstream(path) << text;
     return path.string();
+}
+
+std::string Item(const std::string& path, float x, float y) {
+    return fmt::format(
+        R"({{"PrefabPath": "{0}", "RectTransformData": {{"AnchoredPosition": {{"x": {1}, "y": {2}}}}}}})",
+        path, x, y);
+}
+
+/// A red slime at (0, 0) one swipe up from its sweet, with the given items after them and `rest` after
+/// "FieldItems".
+std::string Playable(const std::string& items, const std::string& rest = "") {
+    return R"({"Steps": 0, "Time": 0, "FieldItems": [)" + Item("FieldElements/Slime/Red", 40, 40) + ", " +
+           Item("FieldElements/Exit/Red", 40, 280) + ", " + items + "]" + rest + "}";
 }
 
 } // namespace
@@ -153,11 +167,33 @@ TEST(PlayCommand, BadInputGivesOneLineAndStatusTwo) {
          nullptr},
         {(Examples() / "trap.json").string(), "0,4:Q",
          "oozeway: --play: '0,4:Q': the direction is one of U, D, L, R\n"},
+        // Files the game used to play (or crash on): beyond the limits of a level file.
+        {WriteLevel(folder, "outside.json", Playable(Item("FieldElements/Slime/Green", -200, 1640))), "0,0:U",
+         nullptr},
+        {WriteLevel(folder, "crowded.json",
+                    Playable(Item("FieldElements/Obstacle", 360, 40) + ", " +
+                             Item("FieldElements/Obstacle", 360, 40))),
+         "0,0:U", nullptr},
+        {WriteLevel(folder, "two_reds.json", Playable(Item("FieldElements/Slime/Red", 600, 600))), "0,0:U",
+         nullptr},
+        {WriteLevel(
+             folder, "deep.json",
+             Playable(Item("FieldElements/Star", 360, 360),
+                      R"(, "Hints": [{"colorPosition": [{"slimeColor": "Red", "position": {"x": 0, "y": 0},
+                                 "obstaclesToHide": )" +
+                          std::string(100'000, '[') + std::string(100'000, ']') + "}]}]")),
+         "0,0:U", nullptr},
+        {WriteLevel(
+             folder, "large.json",
+             Playable(
+                 R"({"AdditionalInfo": ")" + std::string(300'000, ' ') +
+                 R"(", "PrefabPath": "FieldElements/Star", "RectTransformData": {"AnchoredPosition": {"x": 360, "y": 360}}})")),
+         "0,0:U", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Outcome outcome = Play(c.file, c.script);
-        EXPECT_EQ(outcome.code, 2);
+        EXPECT_EQ(outcome.code, 2) << outcome.err;
         EXPECT_TRUE(outcome.out.empty());
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
         if (c.error) {

@@ -1,3 +1,4 @@
+#include "platform/core/date_time.h"
 #include "platform/core/log.h"
 #include "platform/storage/key_value_store.h"
 #include "tests/testing/temp_dir.h"
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <sqlite3.h>
 #include <sstream>
 
@@ -91,6 +93,18 @@ TEST_F(KeyValueStoreTest, DeletedKeysStayDeleted) {
     EXPECT_EQ(store->GetInt("kept", 0), 1);
 }
 
+TEST_F(KeyValueStoreTest, KeysAreListedByTheirExactPrefix) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    for (const char* key : {"a_b.2", "a_b.1", "aXb.1", "a_b", "a%b.1", "b"}) {
+        ASSERT_TRUE(store->SetInt(key, 1));
+    }
+    EXPECT_EQ(store->KeysStartingWith("a_b.").Value(), (std::vector<std::string>{"a_b.1", "a_b.2"}))
+        << "no wildcards";
+    EXPECT_EQ(store->KeysStartingWith("a%").Value(), (std::vector<std::string>{"a%b.1"}));
+    EXPECT_EQ(store->KeysStartingWith("").Value().size(), 6u);
+}
+
 TEST_F(KeyValueStoreTest, TheFileUsesTheWriteAheadLog) {
     auto store = OpenStore();
     ASSERT_TRUE(store);
@@ -102,24 +116,67 @@ TEST_F(KeyValueStoreTest, TheFileUsesTheWriteAheadLog) {
     EXPECT_EQ(header[19], 2);
 }
 
-TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideAndAnEmptyStoreStarts) {
+/// Bytes that are no SQLite database, different for each `seed`.
+std::string Garbage(int seed) {
     std::string garbage(8192, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i) {
-        garbage[i] = static_cast<char>('a' + i % 26);
+        garbage[i] = static_cast<char>('a' + (i + static_cast<std::size_t>(seed)) % 26);
     }
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << garbage;
-    }
+    return garbage;
+}
+
+Platform::Clock::TimePoint ChristmasEve() {
+    using namespace std::chrono;
+    return sys_days(year(2026) / December / 24) + hours(18) + minutes(15);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideAndAnEmptyStoreStarts) {
+    const std::string garbage = Garbage(0);
+    std::ofstream(file, std::ios::binary) << garbage;
+    Platform::Clock::Pin(ChristmasEve());
     LogCapture log;
     auto store = OpenStore();
+    Platform::Clock::Unpin();
     ASSERT_TRUE(store);
     EXPECT_EQ(log.Count(LogType::Warning), 1);
     EXPECT_FALSE(store->HasKey("PlayerProfile"));
     ASSERT_TRUE(store->SetString("PlayerProfile", "{}"));
-    EXPECT_EQ(ReadAll(file + ".corrupt"), garbage) << "the damaged bytes are kept, not destroyed";
+    EXPECT_EQ(ReadAll(file + ".corrupt-20261224T181500Z"), garbage)
+        << "the damaged bytes are kept, not destroyed";
     store.reset();
     EXPECT_EQ(OpenStore()->GetString("PlayerProfile", ""), "{}");
+}
+
+TEST_F(KeyValueStoreTest, EveryDamagedFileGetsItsOwnStampedCopyAndTheNewestFiveStay) {
+    // Seven damaged stores, the last two in one second: a copy never replaces another, the oldest go.
+    using namespace std::chrono;
+    const std::vector<Platform::Clock::TimePoint> times{ChristmasEve(),
+                                                        ChristmasEve() + 1s,
+                                                        ChristmasEve() + 1min,
+                                                        ChristmasEve() + 1h,
+                                                        ChristmasEve() + days(1),
+                                                        ChristmasEve() + days(400),
+                                                        ChristmasEve() + days(400) + 500ms};
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        std::ofstream(file, std::ios::binary) << Garbage(static_cast<int>(i));
+        Platform::Clock::Pin(times[i]);
+        LogCapture quiet;
+        ASSERT_TRUE(OpenStore());
+    }
+    Platform::Clock::Unpin();
+    std::map<std::string, std::string> kept;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("store.sqlite3.corrupt")) {
+            kept[name] = ReadAll(entry.path());
+        }
+    }
+    EXPECT_EQ(kept,
+              (std::map<std::string, std::string>{{"store.sqlite3.corrupt-20261224T181600Z", Garbage(2)},
+                                                  {"store.sqlite3.corrupt-20261224T191500Z", Garbage(3)},
+                                                  {"store.sqlite3.corrupt-20261225T181500Z", Garbage(4)},
+                                                  {"store.sqlite3.corrupt-20280128T181500Z", Garbage(5)},
+                                                  {"store.sqlite3.corrupt-20280128T181500Z-2", Garbage(6)}}));
 }
 
 /// Runs SQL on the file without the store, as an earlier or a later build would have.

@@ -5,6 +5,7 @@
 #include "progress/logic/services/saver_and_loader.h"
 #include "tests/progress/progress_fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -118,23 +119,38 @@ TEST_F(ProfileEnergyTest, AStoredEnergyAboveTheCapStaysUntilAWriteOrARestoreCaps
     EXPECT_EQ(profile.EnergyAmount(), 5) << "the restore caps";
 }
 
-TEST_F(ProfileEnergyTest, AnUnreadableRestoreTimeCountsAsNowAndIsReplacedByUpdateEnergy) {
-    auto read =
-        JsonSerializer::Deserialize<PlayerProfile>(R"({"lastEnergyRestore":"yesterday","energyAmount":2})");
-    ASSERT_TRUE(read);
-    PlayerProfile profile = read.Value();
-    EXPECT_EQ(profile.LastEnergyRestoreTime(), PinnedNow());
-    Platform::Clock::Advance(10s);
-    EXPECT_EQ(profile.LastEnergyRestoreTime(), PinnedNow() + 10s) << "reading leaves the text as it is";
+TEST_F(ProfileEnergyTest, AnUnreadableOrUnreasonableRestoreTimeCountsAsNowAndIsReplacedByUpdateEnergy) {
+    // Before 2000, or more than a day ahead of now, no restore can have happened: a clock set wrong or a
+    // damaged text. "01/01/1600" used to wrap round to a day in 2184 and stop restores for good.
+    for (const char* stored : {"yesterday", "01/01/1600 00:00:00.000", "12/31/1999 23:59:59.999",
+                               "03/08/2024 09:05:12.046", "12/31/9999 23:59:59.999"}) {
+        SCOPED_TRACE(stored);
+        Platform::Clock::Pin(PinnedNow());
+        auto read = JsonSerializer::Deserialize<PlayerProfile>(
+            fmt::format(R"({{"lastEnergyRestore":"{0}","energyAmount":2}})", stored));
+        ASSERT_TRUE(read);
+        PlayerProfile profile = read.Value();
+        EXPECT_EQ(profile.LastEnergyRestoreTime(), PinnedNow());
+        Platform::Clock::Advance(10s);
+        EXPECT_EQ(profile.LastEnergyRestoreTime(), PinnedNow() + 10s) << "reading leaves the text as it is";
 
-    Platform::LogCapture log;
-    profile.UpdateEnergy();
-    EXPECT_EQ(log.Count(Platform::LogType::Warning), 1);
-    EXPECT_EQ(profile.EnergyAmount(), 2);
-    EXPECT_NE(SaverAndLoader::Load(PlayerProfile::PLAYER_PROFILE_KEY, "").find("03/07/2024 09:05:12.045"),
-              std::string::npos);
-    Pass(3600s);
-    EXPECT_EQ(profile.EnergyAmount(), 3) << "restores resume an hour later";
+        Platform::LogCapture log;
+        profile.UpdateEnergy();
+        EXPECT_EQ(log.Count(Platform::LogType::Warning), 1);
+        EXPECT_EQ(profile.EnergyAmount(), 2);
+        EXPECT_NE(SaverAndLoader::Load(PlayerProfile::PLAYER_PROFILE_KEY, "").find("03/07/2024 09:05:12.045"),
+                  std::string::npos);
+        Pass(3600s);
+        EXPECT_EQ(profile.EnergyAmount(), 3) << "restores resume an hour later";
+    }
+    Platform::Clock::Pin(PinnedNow());
+    for (const char* stored : {"03/08/2024 09:05:02.045", "01/01/2000 00:00:00.000"}) {
+        auto read = JsonSerializer::Deserialize<PlayerProfile>(
+            fmt::format(R"({{"lastEnergyRestore":"{0}"}})", stored));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.Value().LastEnergyRestoreTime(), *PlayerProfile::ParseRestoreTime(stored))
+            << stored << " is the last reasonable time on its side";
+    }
 }
 
 TEST_F(ProfileEnergyTest, SettersClampSaveAndKeepTheBest) {
@@ -179,6 +195,18 @@ TEST(RestoreTimeText, FormatsAndParsesUtcWithMilliseconds) {
               "12/31/1999 23:59:59.000");
     EXPECT_EQ(PlayerProfile::ParseRestoreTime("03/07/2024 09:05:02.045"), time - 999us);
     EXPECT_EQ(PlayerProfile::ParseRestoreTime("02/29/2024 00:00:00"), sys_days(year(2024) / February / 29));
+    // Years far from today read as themselves, not wrapped round through nanoseconds since 1970 (which
+    // hold only 1678 to 2262).
+    const auto dayOf = [](const char* text) -> std::optional<year_month_day> {
+        auto parsed = PlayerProfile::ParseRestoreTime(text);
+        return parsed ? std::optional(year_month_day{floor<days>(*parsed)}) : std::nullopt;
+    };
+    EXPECT_EQ(dayOf("01/01/1600 00:00:00.000"), year(1600) / January / 1);
+    EXPECT_EQ(dayOf("12/31/9999 23:59:59.999"), year(9999) / December / 31);
+    EXPECT_EQ(dayOf("01/01/0000 00:00:00"), year(0) / January / 1);
+    auto last = PlayerProfile::ParseRestoreTime("12/31/9999 23:59:59.999");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(*last - floor<days>(*last), 23h + 59min + 59s + 999ms);
     for (const char* bad : {"", "yesterday", "13/01/2024 00:00:00.000", "02/30/2024 00:00:00.000",
                             "03/07/2024 24:00:00.000", "03/07/2024 09:60:00.000", "3/7/2024 09:05:02.045",
                             "03-07-2024 09:05:02.045", "03/07/2024 09:05:02.04x"}) {

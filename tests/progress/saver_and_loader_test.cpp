@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace fs = std::filesystem;
 using Oozeway::Logic::PlayerProfile;
@@ -48,19 +49,20 @@ TEST_F(SaverAndLoaderTest, AStoredProfileThatIsNotJsonIsKeptAsideAndANewOneStart
 
     auto strict = SaverAndLoader::TryLoad<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
     ASSERT_FALSE(strict);
-    EXPECT_FALSE(SaverAndLoader::HasData("PlayerProfile.corrupt")) << "TryLoad changes nothing";
+    EXPECT_TRUE(Platform::PersistentData::Store().KeysStartingWith("PlayerProfile.").Value().empty())
+        << "TryLoad changes nothing";
 
     LogCapture log;
     PlayerProfile loaded = SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
     EXPECT_TRUE(loaded == PlayerProfile{});
     ASSERT_EQ(log.Count(LogType::Warning), 1);
-    EXPECT_NE(log.Entries()[0].message.find("'PlayerProfile.corrupt'"), std::string::npos)
+    EXPECT_NE(log.Entries()[0].message.find("'PlayerProfile.corrupt-20240307T090502Z'"), std::string::npos)
         << log.Entries()[0].message;
-    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt", ""), damaged);
+    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt-20240307T090502Z", ""), damaged);
 
     loaded.UpdateEnergy(); // start-up's first save replaces the damaged text, the copy stays
     EXPECT_EQ(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY).EnergyAmount(), 5);
-    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt", ""), damaged);
+    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt-20240307T090502Z", ""), damaged);
 }
 
 TEST_F(SaverAndLoaderTest, AStoredProfileWithAWrongKindIsKeptAsideToo) {
@@ -68,7 +70,31 @@ TEST_F(SaverAndLoaderTest, AStoredProfileWithAWrongKindIsKeptAsideToo) {
     LogCapture log;
     EXPECT_TRUE(SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY) == PlayerProfile{});
     EXPECT_EQ(log.Count(LogType::Warning), 1);
-    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt", ""), R"({"energyAmount":"full"})");
+    EXPECT_EQ(SaverAndLoader::Load("PlayerProfile.corrupt-20240307T090502Z", ""),
+              R"({"energyAmount":"full"})");
+}
+
+TEST_F(SaverAndLoaderTest, EveryUnreadableProfileGetsItsOwnStampedCopyAndTheNewestFiveStay) {
+    // Seven damaged profiles, the last two in one second: a copy never replaces another, the oldest go.
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 7; ++i) {
+        Platform::Clock::Advance(i == 6 ? 200ms : 1h);
+        SaverAndLoader::Save(PlayerProfile::PLAYER_PROFILE_KEY, "{damaged " + std::to_string(i));
+        LogCapture quiet;
+        SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
+    }
+    auto keys = Platform::PersistentData::Store().KeysStartingWith("PlayerProfile.");
+    ASSERT_TRUE(keys) << keys.ErrorMessage();
+    std::map<std::string, std::string> kept;
+    for (const std::string& key : keys.Value()) {
+        kept[key] = SaverAndLoader::Load(key, "");
+    }
+    EXPECT_EQ(kept, (std::map<std::string, std::string>{
+                        {"PlayerProfile.corrupt-20240307T120502Z", "{damaged 2"},
+                        {"PlayerProfile.corrupt-20240307T130502Z", "{damaged 3"},
+                        {"PlayerProfile.corrupt-20240307T140502Z", "{damaged 4"},
+                        {"PlayerProfile.corrupt-20240307T150502Z", "{damaged 5"},
+                        {"PlayerProfile.corrupt-20240307T150502Z-2", "{damaged 6"}}));
 }
 
 TEST_F(SaverAndLoaderTest, AStoredProfileWithWholeNumbersWrittenAsFractionsKeepsTheProgress) {

@@ -71,11 +71,30 @@ TEST_F(LevelFolder, SolveFailsOnAnUnwinnableOrBrokenLevel) {
     ToolRun run = Levels({"solve", (folder / "walled.json").string()});
     EXPECT_EQ(run.status, Levels::EXIT_FAILED);
     EXPECT_NE(run.out.find("cannot be won"), std::string::npos) << run.out;
-    Write("broken.json", "{\"Steps\": 0}");
-    run = Levels({"solve", (folder / "broken.json").string()});
-    EXPECT_EQ(run.status, Levels::EXIT_FAILED);
-    EXPECT_NE(run.err.find("missing \"Time\""), std::string::npos) << run.err;
     EXPECT_EQ(Levels({"solve"}).status, Levels::EXIT_USAGE);
+}
+
+TEST_F(LevelFolder, SolveRefusesABrokenFileOrOneBeyondTheLimitsWithStatusTwo) {
+    auto twoReds = Sound();
+    twoReds.items.push_back(
+        {Solver::ItemKind::Slime, Oozeway::Logic::Slimes::SlimeColor::Red, 0, {}, {3, 3}});
+    auto crowded = Sound();
+    crowded.items.push_back(crowded.items.front());
+    const struct {
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"{\"Steps\": 0}", "missing \"Time\""},
+        {Solver::WriteLevelFile(twoReds), "a second Red slime"},
+        {Solver::WriteLevelFile(crowded), "a cell holds one item"},
+        {"{\"Steps\": 0, \"Time\": 3.5e38, \"FieldItems\": []}", "Time: 3.5e38 is out of range"},
+    };
+    for (const auto& c : cases) {
+        Write("refused.json", c.text);
+        const ToolRun run = Levels({"solve", (folder / "refused.json").string()});
+        EXPECT_EQ(run.status, Levels::EXIT_REFUSED) << c.problem;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(LevelFolder, CertifyWritesCertificatesThatCheckAgainstTheSameLevels) {

@@ -70,6 +70,26 @@ TEST(LevelFile, NamesTheFaultInABrokenFile) {
         {R"({"Steps": 0, "Time": 0, "FieldItems": [], "Hints": [{"colorPosition": [{"slimeColor": "Red",
             "position": {"x": 0, "y": 0}, "obstaclesToHide": [0]}]}]})",
          "no item index"},
+        // Beyond the limits of a level file, which the game's reader holds files to as well.
+        {R"({"Steps": 0, "Time": 0, "FieldItems": [], "Hints": [{"colorPosition": [{"slimeColor": "Red",
+            "position": {"x": 0, "y": 0}, "obstaclesToHide": )" +
+             std::string(100'000, '[') + std::string(100'000, ']') + "}]}]}",
+         "nest deeper than the 32 levels a level file may hold"},
+        {R"({"Steps": 0, "Time": 1e39, "FieldItems": []})", "Time: 1e39 is out of range"},
+        {R"({"Steps": 0, "Time": 0, "FieldItems": [], "AdditionalInfo": ")" + std::string(300'000, ' ') +
+             "\"}",
+         "longer than the 262144 bytes a level file may hold"},
+        {R"({"Steps": 0, "Time": 0, "FieldItems": [
+            {"PrefabPath": "FieldElements/Star", "RectTransformData": {"AnchoredPosition": {"x": 40, "y": 40}}},
+            {"PrefabPath": "FieldElements/Trap", "RectTransformData": {"AnchoredPosition": {"x": 40, "y": 40}}}]})",
+         "FieldItems[1]: cell (0, 0) already holds FieldItems[0]; a cell holds one item"},
+        {R"({"Steps": 0, "Time": 0, "FieldItems": [
+            {"PrefabPath": "FieldElements/Slime/Blue", "RectTransformData": {"AnchoredPosition": {"x": 40, "y": 40}}},
+            {"PrefabPath": "FieldElements/Slime/Blue", "RectTransformData": {"AnchoredPosition": {"x": 40, "y": 120}}}]})",
+         "a second Blue slime"},
+        {R"({"Steps": 0, "Time": 0, "FieldItems": [{"PrefabPath": "FieldElements/Star", "RectTransformData":
+            {"AnchoredPosition": {"x": 40, "y": 40}, "LocalScale": {"x": 20}}}]})",
+         "beyond the 10 an item may be scaled by"},
     };
     for (const auto& c : cases) {
         auto design = ReadLevelFile(c.text);

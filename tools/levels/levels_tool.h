@@ -13,6 +13,10 @@ inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_FAILED = 1;
 /// Bad arguments; the usage was printed.
 inline constexpr int EXIT_USAGE = 2;
+/// A level file that `solve` refuses: unreadable, malformed, beyond the limits of a level file, or not a
+/// level the rules can play; the reason was printed. The game's play command refuses such a file the same
+/// way.
+inline constexpr int EXIT_REFUSED = 2;
 
 /// Output streams of one run.
 struct Streams {

@@ -41,12 +41,12 @@ int RunSolve(std::span<const std::string> args, Streams streams) {
     auto design = S::LoadLevelFile(file);
     if (!design) {
         streams.err << "oozeway-levels solve: " << design.ErrorMessage() << '\n';
-        return EXIT_FAILED;
+        return EXIT_REFUSED;
     }
     auto built = S::Board::Build(design.Value());
     if (!built) {
         streams.err << "oozeway-levels solve: " << file << ": " << built.ErrorMessage() << '\n';
-        return EXIT_FAILED;
+        return EXIT_REFUSED;
     }
     const S::Board& board = built.Value();
     S::SearchOptions options;

@@ -42,7 +42,8 @@ inline constexpr std::string_view SOLVE_USAGE =
     "Prints the fewest swipes that win within the level's step limit, one such solution as the play\n"
     "command's swipes (\"x,y:D ...\", D one of U D L R), whether all stars can be collected within the\n"
     "limits and the fewest swipes that do, the states explored and the time taken. Exits with 1 when the\n"
-    "file is unreadable or the level cannot be won.\n";
+    "level cannot be won, and with 2 when the file is unreadable, malformed, beyond the limits of a level\n"
+    "file or not a level the rules can play (as the game's play command does).\n";
 
 inline constexpr std::string_view CERTIFY_USAGE =
     "usage: oozeway-levels certify DIR [--out FILE | --check] [--cap N]\n"

@@ -1,15 +1,16 @@
 #include "tools/solver/level_design.h"
 
+#include "gameplay/level_data/level_file_limits.h"
+
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace Oozeway::Tools::Solver {
 
 namespace {
 
+using ::Logic::LevelGeneration::LevelFileLimits;
 using Logic::Slimes::SlimeColor;
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -155,8 +156,9 @@ Platform::Result<Hint> ReadHint(const json& entry, std::size_t index, std::size_
             for (const json& index : *hide) {
                 if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
                     index.get<std::int64_t>() >= static_cast<std::int64_t>(itemCount)) {
-                    return Platform::Error{fmt::format(
-                        "{}: \"obstaclesToHide\" holds {}, which is no item index", where, index.dump())};
+                    return Platform::Error{
+                        fmt::format("{}: \"obstaclesToHide\" holds {}, which is no item index", where,
+                                    LevelFileLimits::Excerpt(index))};
                 }
                 position.obstaclesToHide.push_back(index.get<std::int32_t>());
             }
@@ -261,10 +263,11 @@ Platform::Result<LevelItem> ItemFromPrefabPath(std::string_view path) {
 }
 
 Platform::Result<LevelDesign> ReadLevelFile(std::string_view text) {
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        return Platform::Error{"the file is not valid JSON"};
+    auto parsed = LevelFileLimits::Parse(text);
+    if (!parsed) {
+        return Platform::Error{parsed.ErrorMessage()};
     }
+    const json& root = parsed.Value();
     if (!root.is_object()) {
         return Platform::Error{"the file must hold one JSON object"};
     }
@@ -323,17 +326,18 @@ Platform::Result<LevelDesign> ReadLevelFile(std::string_view text) {
             design.hints.push_back(std::move(hint.Value()));
         }
     }
+    if (auto placed = LevelFileLimits::CheckPlacement(root); !placed) {
+        return Platform::Error{placed.ErrorMessage()};
+    }
     return design;
 }
 
 Platform::Result<LevelDesign> LoadLevelFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = LevelFileLimits::ReadText(path);
+    if (!text) {
         return Platform::Error{"cannot read '" + path + "'"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto design = ReadLevelFile(text.str());
+    auto design = ReadLevelFile(*text);
     if (!design) {
         return Platform::Error{path + ": " + design.ErrorMessage()};
     }

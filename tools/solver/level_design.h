@@ -87,8 +87,9 @@ Platform::Result<LevelItem> ItemFromPrefabPath(std::string_view path);
 /// Reads a level file's text. Fails with a message naming the key or item at fault when the JSON is
 /// invalid, a required key ("Steps", "Time", "FieldItems", "PrefabPath", "RectTransformData" with its
 /// "AnchoredPosition") is missing or of the wrong type, a template path is unknown, an item does not stand
-/// on a cell centre of the 8 × 9 field, or the "Hints" entries are malformed. Other keys are ignored.
-/// Never throws.
+/// on a cell centre of the 8 × 9 field, or the "Hints" entries are malformed; and, as the game's reader
+/// does, when the file is beyond the limits of `Logic::LevelGeneration::LevelFileLimits` (size, nesting,
+/// numbers, one item per cell, one slime per colour). Other keys are ignored. Never throws.
 Platform::Result<LevelDesign> ReadLevelFile(std::string_view text);
 
 /// Reads and parses the file at `path`.

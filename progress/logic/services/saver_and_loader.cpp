@@ -1,7 +1,9 @@
 #include "progress/logic/services/saver_and_loader.h"
 
+#include "platform/core/date_time.h"
 #include "platform/core/log.h"
 #include "platform/render/assets.h"
+#include "platform/storage/aside_copies.h"
 #include "platform/storage/persistent_data.h"
 
 #include <cstdio>
@@ -127,8 +129,10 @@ std::optional<std::string> SaverAndLoader::ReadText(std::string_view dataKey) {
 }
 
 void SaverAndLoader::KeepAside(std::string_view dataKey, const std::string& text, const std::string& error) {
-    std::string aside = std::string(dataKey) + std::string(CORRUPT_SUFFIX);
-    if (auto kept = PersistentData::Store().SetString(aside, text); !kept) {
+    Platform::KeyValueStore& store = PersistentData::Store();
+    const std::string aside = Platform::AsideCopies::NewName(
+        dataKey, Platform::Clock::UtcNow(), [&store](const std::string& key) { return store.HasKey(key); });
+    if (auto kept = store.SetString(aside, text); !kept) {
         Log::Error(fmt::format("SaverAndLoader: the value under '{0}' cannot be read ({1}) and could not be "
                                "kept under '{2}' ({3}); starting with a new one.",
                                dataKey, error, aside, kept.ErrorMessage()));
@@ -138,6 +142,16 @@ void SaverAndLoader::KeepAside(std::string_view dataKey, const std::string& text
         fmt::format("SaverAndLoader: the value under '{0}' cannot be read ({1}); kept it under '{2}' "
                     "and started with a new one.",
                     dataKey, error, aside));
+    auto copies = store.KeysStartingWith(Platform::AsideCopies::Prefix(dataKey));
+    if (!copies) {
+        Log::Error(fmt::format("SaverAndLoader: {0}", copies.ErrorMessage()));
+        return;
+    }
+    for (const std::string& oldest : Platform::AsideCopies::Surplus(dataKey, copies.Value())) {
+        if (auto removed = store.DeleteKey(oldest); !removed) {
+            Log::Error(fmt::format("SaverAndLoader: {0}", removed.ErrorMessage()));
+        }
+    }
 }
 
 void SaverAndLoader::ReportUnwritable(std::string_view dataKey, const std::string& error) {

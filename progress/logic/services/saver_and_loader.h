@@ -16,9 +16,6 @@ namespace Oozeway::Logic::Services {
 /// Every call completes before it returns; a write that returns true is durable. Main thread only.
 class SaverAndLoader {
 public:
-    /// The suffix of the key under which an unreadable stored value is kept aside by Load<T>.
-    static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
-
     static bool HasData(std::string_view dataKey);
     static void RemoveData(std::string_view dataKey);
 
@@ -46,8 +43,9 @@ public:
 
     /// The object stored under the key: a new T when nothing (or an empty text) is stored, when the
     /// store cannot be read (logged as an error), or when the stored text cannot be read as a T. Such a
-    /// text is not lost: it is kept under the key plus CORRUPT_SUFFIX (replacing an earlier one there)
-    /// with a warning, so start-up never stalls on it.
+    /// text is not lost: it is kept under a key of its own, "<key>.corrupt-<UTC stamp>" (see
+    /// `Platform::AsideCopies`: never replacing an earlier copy, the newest five kept), with a warning,
+    /// so start-up never stalls on it.
     template <class T>
     requires(::Data::Serialization::JsonClass<T>) static T Load(std::string_view dataKey) {
         auto text = ReadText(dataKey);
