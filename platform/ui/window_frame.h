@@ -11,7 +11,7 @@ namespace Platform::Kit {
 /// The dark plum of the art's outlines, for texts on light panels.
 inline constexpr Platform::Color INK = Platform::Color::Hex(0x3a2450);
 
-/// The parts of a window made by BuildWindowFrame.
+/// The parts of a window made by Window.
 struct WindowFrame {
     /// Covers the screen and carries the window's automation id; show and hide this.
     Platform::SceneObject& root;
