@@ -3,6 +3,7 @@
 outline, round shapes. Run from anywhere; the output is committed, so the game needs no Python."""
 import math
 import os
+import re
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sprites")
 OUTLINE = "#3a2450"
@@ -688,6 +689,414 @@ def map_widgets():
                     for a in range(0, 360, 45))
     write("Icons/settings", 64, 64,
           teeth + '<circle cx="32" cy="32" r="18" fill="#ffffff"/><circle cx="32" cy="32" r="7" fill="#f5a623"/>')
+# The tutorial's sketches: 600 x 600 scenes of a piece of the field, drawn from the game's own sprites
+# (embedded from the files written above, so a sketch always matches what the level shows), with the
+# gestures and marks that tell the story. Their words are texts of the tutorial scene, not of the art.
+SKETCH = 600
+TRAIL = "#ffffff"
+
+
+def embed(path, cx, cy, size, uid, opacity=None):
+    """The sprite `path` (already written) `size` wide, centred on (cx, cy); `uid` keeps its ids apart."""
+    with open(os.path.join(ROOT, path + ".svg"), encoding="utf-8") as f:
+        text = f.read()
+    width, height = (float(v) for v in re.search(r'width="([\d.]+)" height="([\d.]+)"', text).groups())
+    inner = text.split(">", 1)[1].rsplit("</svg>", 1)[0]
+    inner = re.sub(r'id="([^"]+)"', lambda m: f'id="{uid}{m[1]}"', inner)
+    inner = re.sub(r"url\(#([^)]+)\)", lambda m: f"url(#{uid}{m[1]})", inner)
+    scale = size / max(width, height)
+    fade = f' opacity="{opacity}"' if opacity is not None else ""
+    return (f'<g transform="translate({cx - width * scale / 2:.1f} {cy - height * scale / 2:.1f}) '
+            f'scale({scale:.4f})"{fade}>{inner}</g>\n')
+
+
+# Digits as strokes in a 24 x 40 box, for the counters of the sketches.
+DIGITS = {
+    "0": "M12 3 C22 3 22 37 12 37 C2 37 2 3 12 3 Z",
+    "1": "M6 9 L14 3 V37",
+    "2": "M3 11 C3 1 21 1 21 11 C21 20 3 28 3 37 H21",
+    "3": "M3 4 H20 L10 17 C24 16 24 37 11 37 C7 37 4 35 2 32",
+    "5": "M20 3 H5 L4 18 C14 13 22 19 22 27 C22 38 6 40 2 33",
+    "6": "M18 3 C8 3 3 14 3 26 C3 34 8 37 13 37 C19 37 22 33 22 28 C22 22 18 18 13 18 C8 18 3 22 3 26",
+}
+
+
+def number(text, x, y, height, color="#ffffff"):
+    scale = height / 40
+    body = ""
+    for i, digit in enumerate(text):
+        body += (f'<path d="{DIGITS[digit]}" transform="translate({x + i * 28 * scale:.1f} {y:.1f}) scale({scale:.3f})" '
+                 f'fill="none" stroke="{color}" stroke-width="{6 / scale * scale:.1f}" stroke-linecap="round" '
+                 f'stroke-linejoin="round"/>')
+    return body
+
+
+class Sketch:
+    """A piece of the field, `cols` x `rows` cells of `cell` pixels, at `top` (centred when None)."""
+
+    def __init__(self, cols, rows, cell=100, top=None):
+        self.cols, self.rows, self.cell = cols, rows, cell
+        self.x0 = (SKETCH - cols * cell) / 2
+        self.y0 = (SKETCH - rows * cell) / 2 if top is None else top
+        self.parts = []
+        self.count = 0
+
+    def at(self, c, r):
+        return self.x0 + (c + 0.5) * self.cell, self.y0 + (r + 0.5) * self.cell
+
+    def uid(self):
+        self.count += 1
+        return f"e{self.count}"
+
+    def put(self, sprite, c, r, scale=1.0, opacity=None):
+        x, y = self.at(c, r)
+        self.parts.append(embed(sprite, x, y, self.cell * scale, self.uid(), opacity))
+
+    def sprite(self, sprite, x, y, size, opacity=None):
+        self.parts.append(embed(sprite, x, y, size, self.uid(), opacity))
+
+    def add(self, svg):
+        self.parts.append(svg)
+
+    def trail(self, cells, color=TRAIL, dashed=True):
+        """The way a slime slid: dots through the centres of `cells`."""
+        points = [self.at(c, r) for c, r in cells]
+        # The dots start at the edge of the faded slime, not across its face.
+        (x0, y0), (x1, y1) = points[0], points[1]
+        length = math.hypot(x1 - x0, y1 - y0)
+        points[0] = (x0 + (x1 - x0) / length * self.cell * 0.4, y0 + (y1 - y0) / length * self.cell * 0.4)
+        d = "M" + " L".join(f"{x:.0f} {y:.0f}" for x, y in points)
+        dash = ' stroke-dasharray="2 22"' if dashed else ""
+        self.add(f'<path d="{d}" fill="none" stroke="{color}" stroke-width="12" stroke-linecap="round" '
+                 f'stroke-linejoin="round" opacity="0.9"{dash}/>')
+
+    def slide(self, sprite, cells, color=TRAIL):
+        """A slime's move: faded where it started, the dots of its way, and where it stands now."""
+        self.put(sprite, *cells[0], opacity=0.35)
+        self.trail(cells, color)
+        self.put(sprite, *cells[-1])
+
+    def arrow(self, start, end, width=16, color="#ffd33a"):
+        """A fat arrow with an outline from cell `start` to cell `end` (a gesture or a move to make)."""
+        (x0, y0), (x1, y1) = self.at(*start), self.at(*end)
+        length = math.hypot(x1 - x0, y1 - y0)
+        ux, uy = (x1 - x0) / length, (y1 - y0) / length
+        bx, by = x1 - ux * 30, y1 - uy * 30
+        head = (f"M{x1:.0f} {y1:.0f} L{bx - uy * 26:.0f} {by + ux * 26:.0f} "
+                f"L{bx + uy * 26:.0f} {by - ux * 26:.0f} Z")
+        for stroke, w in ((OUTLINE, width + 8), (color, width)):
+            self.add(f'<path d="M{x0:.0f} {y0:.0f} L{bx:.0f} {by:.0f}" stroke="{stroke}" stroke-width="{w}" '
+                     f'stroke-linecap="round"/>')
+        self.add(f'<path d="{head}" fill="{color}" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>')
+
+    def swipe(self, start, end):
+        """A finger's swipe: a fingertip at the start and the arrow of the stroke."""
+        self.arrow(start, end, 14, "#ffffff")
+        x, y = self.at(*start)
+        self.add(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="22" fill="#ffffff" stroke="{OUTLINE}" stroke-width="4"/>'
+                 f'<circle cx="{x:.0f}" cy="{y:.0f}" r="34" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.6"/>')
+
+    def mark(self, kind, x, y, r=26):
+        if kind == "no":
+            self.add(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r}" fill="#ff5468" stroke="{OUTLINE}" stroke-width="4"/>'
+                     f'<path d="M{x - r * 0.4:.0f} {y - r * 0.4:.0f} L{x + r * 0.4:.0f} {y + r * 0.4:.0f} '
+                     f'M{x + r * 0.4:.0f} {y - r * 0.4:.0f} L{x - r * 0.4:.0f} {y + r * 0.4:.0f}" stroke="#ffffff" '
+                     f'stroke-width="7" stroke-linecap="round"/>')
+        else:
+            self.add(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r}" fill="#5fd35a" stroke="{OUTLINE}" stroke-width="4"/>'
+                     f'<path d="M{x - r * 0.45:.0f} {y + r * 0.05:.0f} L{x - r * 0.1:.0f} {y + r * 0.4:.0f} '
+                     f'L{x + r * 0.45:.0f} {y - r * 0.35:.0f}" fill="none" stroke="#ffffff" stroke-width="7" '
+                     f'stroke-linecap="round" stroke-linejoin="round"/>')
+
+    def mark_cell(self, kind, c, r):
+        x, y = self.at(c, r)
+        self.mark(kind, x + self.cell * 0.36, y - self.cell * 0.36)
+
+    def tap(self, x, y):
+        """A fingertip tapping, with its ripples."""
+        self.add(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="58" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.45"/>'
+                 f'<circle cx="{x:.0f}" cy="{y:.0f}" r="42" fill="none" stroke="#ffffff" stroke-width="5" opacity="0.75"/>'
+                 f'<circle cx="{x + 8:.0f}" cy="{y + 10:.0f}" r="20" fill="#ffffff" stroke="{OUTLINE}" stroke-width="4"/>')
+
+    def bump(self, c, r, side=1):
+        """Impact lines on the edge of cell (c, r) facing the slime (side 1: its left edge)."""
+        x, y = self.at(c, r)
+        x -= side * self.cell / 2
+        lines = "".join(f'M{x - side * 6:.0f} {y + dy:.0f} L{x - side * 26:.0f} {y + dy * 1.8:.0f} '
+                        for dy in (-26, 0, 26))
+        self.add(f'<path d="{lines}" stroke="#ffd33a" stroke-width="6" stroke-linecap="round"/>')
+
+    def burst(self, c, r):
+        """Something smashed on cell (c, r): a jagged flash with flying bits."""
+        x, y = self.at(c, r)
+        radii = (50, 24, 44, 20, 54, 26, 40, 22, 52, 24, 46, 20)
+        points = " L".join(f"{x + rr * math.cos(math.radians(30 * i + 8)):.0f} "
+                           f"{y + rr * math.sin(math.radians(30 * i + 8)):.0f}" for i, rr in enumerate(radii))
+        self.add(f'<path d="M{points} Z" fill="#ffffff" stroke="#ff9a3c" stroke-width="6" stroke-linejoin="round" '
+                 f'opacity="0.9"/>')
+        self.bits(x, y, "#9aa2bf")
+
+    def bits(self, x, y, color):
+        for dx, dy, rot in ((-46, 40, 20), (44, 44, -30), (4, -52, 60), (48, -30, 10)):
+            self.add(f'<path d="M0 -14 L16 10 L-14 12 Z" transform="translate({x + dx:.0f} {y + dy:.0f}) '
+                     f'rotate({rot})" fill="{color}" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>')
+
+    def button(self, icon, x, y, size=150):
+        self.sprite("UI/button_round", x, y, size)
+        self.sprite(icon, x, y - size * 0.04, size * 0.62)
+
+    def counter(self, icon, digits, x, y, width=300, color="#ffffff"):
+        self.sprite("UI/counter", x, y, width)
+        h = width * 64 / 200
+        self.sprite(icon, x - width * 0.3, y, h * 0.75)
+        self.add(number(digits, x - width * 0.02, y - h * 0.3, h * 0.6, color))
+
+    def write(self, name, board=True):
+        body = (f'<rect x="6" y="6" width="{SKETCH - 12}" height="{SKETCH - 12}" rx="44" fill="#46307a" '
+                f'stroke="{OUTLINE}" stroke-width="6"/>\n')
+        if board and self.cols:
+            w, h = self.cols * self.cell, self.rows * self.cell
+            body += (f'<rect x="{self.x0 - 18:.0f}" y="{self.y0 - 18:.0f}" width="{w + 36:.0f}" height="{h + 36:.0f}" '
+                     f'rx="28" fill="#f3e9ff" stroke="{OUTLINE}" stroke-width="5"/>\n'
+                     f'<rect x="{self.x0 - 8:.0f}" y="{self.y0 - 8:.0f}" width="{w + 16:.0f}" height="{h + 16:.0f}" '
+                     f'rx="20" fill="#e4d4fb"/>\n')
+            for r in range(self.rows):
+                for c in range(self.cols):
+                    fill = "#ecdfff" if (r + c) % 2 else "#f7f0ff"
+                    body += (f'<rect x="{self.x0 + c * self.cell + 2:.0f}" y="{self.y0 + r * self.cell + 2:.0f}" '
+                             f'width="{self.cell - 4}" height="{self.cell - 4}" rx="12" fill="{fill}"/>\n')
+        write("Tutorial/" + name, SKETCH, SKETCH, body + "".join(self.parts))
+
+
+def tutorial_swipe():
+    s = Sketch(5, 3)
+    s.put("Slime/red", 0, 1)
+    s.put("Sweet/red", 4, 1)
+    s.swipe((0.6, 2.05), (3.6, 2.05))
+    s.write("swipe_1")
+    s = Sketch(5, 4)
+    s.put("Obstacle/A", 4, 0)
+    s.put("Sweet/red", 3, 3)
+    s.slide("Slime/red", [(0, 0), (3, 0)])
+    s.bump(4, 0)
+    s.arrow((3, 0.6), (3, 2.4))
+    s.write("swipe_2")
+    s = Sketch(5, 3)
+    for c in (1, 2, 3):
+        s.put("Star/star", c, 1, 0.8)
+    s.slide("Slime/red", [(0, 1), (4, 1)])
+    for c in (1, 2, 3):
+        x, y = s.at(c, 1)
+        s.add(f'<path d="{star_path(x + 30, y - 34, 12, 5)}" fill="#fff6b0" stroke="{OUTLINE}" stroke-width="2"/>')
+    s.mark_cell("yes", 4, 1)
+    s.write("swipe_3")
+
+
+def tutorial_hints():
+    s = Sketch(5, 3, 90, 40)
+    s.put("Slime/blue", 0, 0)
+    s.put("Obstacle/3", 2, 1)
+    s.put("Obstacle/3", 4, 2)
+    s.put("Sweet/blue", 1, 2)
+    s.button("Icons/Hints-C", 300, 460, 170)
+    s.tap(330, 480)
+    s.write("hints_1")
+    s = Sketch(5, 3)
+    s.put("Obstacle/3", 2, 1)
+    s.put("Sweet/blue", 1, 2)
+    s.put("Slime/blue", 0, 0)
+    s.put("Slime/blue", 4, 0, opacity=0.4)
+    s.trail([(0, 0), (4, 0)])
+    s.sprite("Icons/Hints-C", *s.at(4.3, -0.3), 70)
+    s.write("hints_2")
+
+
+def tutorial_undo():
+    s = Sketch(5, 3)
+    s.put("Sweet/green", 0, 1)
+    s.slide("Slime/green", [(2, 1), (4, 1)])
+    s.mark_cell("no", 4, 1)
+    s.write("undo_1")
+    s = Sketch(5, 3, 90, 40)
+    s.put("Sweet/green", 0, 1)
+    s.slide("Slime/green", [(4, 1), (2, 1)], "#9fd6ff")
+    s.button("Icons/Undo", 300, 460, 170)
+    s.tap(330, 480)
+    s.write("undo_2")
+
+
+def tutorial_traps():
+    s = Sketch(5, 3)
+    s.put("Trap/spikes", 3, 1)
+    s.put("Slime/yellow", 0, 1)
+    s.trail([(0.5, 1), (2.5, 1)])
+    s.mark_cell("no", 3, 1)
+    s.write("traps_1")
+    s = Sketch(5, 3, 90, 40)
+    s.put("Trap/spikes", 3, 1)
+    s.put("Slime/yellow", 0, 1)
+    s.put("Slime/destroyer", 2, 1, opacity=0.45)
+    x, y = s.at(2, 1)
+    s.tap(x + 6, y + 10)
+    s.button("Icons/white-slime128\u0445128", 300, 470, 160)
+    s.tap(330, 490)
+    s.write("traps_2")
+    s = Sketch(5, 3)
+    s.put("Slime/yellow", 0, 1)
+    s.put("Trap/spikes", 3, 1, opacity=0.3)
+    s.put("Slime/destroyer", 1, 1, opacity=0.35)
+    s.trail([(1, 1), (3, 1)])
+    s.burst(3, 1)
+    s.put("Slime/destroyer", 2, 1)
+    s.write("traps_3")
+
+
+def tutorial_sweets():
+    s = Sketch(5, 3)
+    s.put("Slime/green", 0, 0)
+    s.put("Sweet/green", 4, 0)
+    s.put("Sweet/green", 4, 2)
+    s.write("sweets_1")
+    s = Sketch(5, 3)
+    s.put("Sweet/green", 4, 2)
+    s.slide("Slime/green", [(0, 0), (4, 0)])
+    s.mark_cell("yes", 4, 0)
+    s.arrow((4, 0.6), (4, 1.6))
+    s.write("sweets_2")
+
+
+def tutorial_colours():
+    s = Sketch(5, 3)
+    s.put("Slime/red", 0, 0)
+    s.put("Sweet/red", 4, 0)
+    s.put("Slime/blue", 0, 2)
+    s.put("Sweet/blue", 4, 2)
+    s.arrow((0.6, 0), (3.4, 0), color="#ff8f9c")
+    s.arrow((0.6, 2), (3.4, 2), color="#9fd6ff")
+    s.write("colours_1")
+    s = Sketch(5, 3)
+    s.put("Sweet/blue", 3, 1)
+    s.put("Sweet/red", 4, 1)
+    s.slide("Slime/red", [(0, 1), (2, 1)])
+    s.bump(3, 1)
+    s.write("colours_2")
+
+
+def tutorial_blockers():
+    s = Sketch(5, 3)
+    s.put("Slime/red", 3, 1)
+    s.slide("Slime/blue", [(0, 1), (2, 1)])
+    s.bump(3, 1)
+    s.write("blockers_1")
+    s = Sketch(5, 4, 96)
+    s.put("Obstacle/1", 3, 0)
+    s.put("Sweet/blue", 2, 0)
+    s.slide("Slime/red", [(3, 3), (3, 1)], "#ff8f9c")
+    s.slide("Slime/blue", [(0, 1), (2, 1)], "#9fd6ff")
+    s.arrow((2, 0.7), (2, 0.05))
+    for digit, (c, r) in (("1", (3.45, 2.2)), ("2", (1, 1.55))):
+        x, y = s.at(c, r)
+        s.add(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="24" fill="#3a2450"/>' + number(digit, x - 7, y - 13, 26))
+    s.write("blockers_2")
+
+
+def tutorial_cracked():
+    s = Sketch(5, 3)
+    s.put("Destroyable/0", 3, 1)
+    s.put("Sweet/yellow", 4, 1)
+    s.slide("Slime/yellow", [(0, 1), (2, 1)])
+    s.bump(3, 1)
+    s.write("cracked_1")
+    s = Sketch(5, 3)
+    s.put("Destroyable/1", 3, 0)
+    s.put("Slime/yellow", 2, 0)
+    s.bump(3, 0)
+    s.put("Destroyable/2", 3, 2)
+    s.put("Slime/yellow", 2, 2)
+    s.bump(3, 2)
+    s.arrow((0.6, 0.2), (0.6, 1.8), color="#ffffff")
+    s.write("cracked_2")
+    s = Sketch(5, 3)
+    s.bits(*s.at(3, 1), "#e9a86a")
+    s.slide("Slime/yellow", [(0, 1), (4, 1)])
+    s.mark_cell("yes", 4, 1)
+    s.write("cracked_3")
+
+
+def tutorial_teleports():
+    s = Sketch(5, 3)
+    s.put("Teleport/purple", 3, 0)
+    s.put("Teleport/purple", 1, 2)
+    s.put("Slime/blue", 0, 0)
+    s.swipe((0.6, 0.75), (2.6, 0.75))
+    s.write("teleports_1")
+    s = Sketch(5, 3)
+    s.put("Teleport/purple", 3, 0)
+    s.put("Teleport/purple", 1, 2)
+    s.put("Sweet/blue", 4, 2)
+    (x0, y0), (x1, y1) = s.at(3, 0), s.at(1, 2)
+    s.add(f'<path d="M{x0:.0f} {y0:.0f} C{x0 + 60:.0f} {y0 + 140:.0f} {x1 - 80:.0f} {y1 - 150:.0f} {x1:.0f} {y1:.0f}" '
+          f'fill="none" stroke="#e3b8ff" stroke-width="10" stroke-dasharray="2 20" stroke-linecap="round"/>')
+    s.put("Slime/blue", 0, 0, opacity=0.35)
+    s.trail([(0, 0), (2.6, 0)])
+    s.trail([(1, 2), (4, 2)])
+    s.put("Slime/blue", 4, 2)
+    s.mark_cell("yes", 4, 2)
+    s.write("teleports_2")
+
+
+def tutorial_holes():
+    s = Sketch(5, 3)
+    s.put("BlackHole/hole", 3, 1)
+    s.put("Slime/green", 0, 1, opacity=0.35)
+    s.trail([(0, 1), (2.6, 1)])
+    s.put("Slime/green", 3, 1, 0.4, 0.7)
+    s.mark_cell("no", 3, 1)
+    s.write("holes_1")
+    s = Sketch(5, 3)
+    s.put("BlackHole/hole", 3, 0)
+    s.put("Sweet/green", 4, 2)
+    s.slide("Slime/green", [(0, 0), (0, 2), (4, 2)])
+    s.mark_cell("yes", 4, 2)
+    s.write("holes_2")
+
+
+def tutorial_limits():
+    for name, icon, digits, slime in (("steps", "Icons/steps", "6", "red"), ("time", "Icons/clock", "25", "blue")):
+        s = Sketch(5, 3, 96, 40)
+        s.put(f"Slime/{slime}", 0, 0)
+        s.put("Obstacle/5", 2, 1)
+        s.put(f"Sweet/{slime}", 4, 2)
+        s.counter(icon, digits, 300, 460, 380)
+        s.write(f"{name}_1")
+        s = Sketch(5, 3, 96, 40)
+        s.put("Obstacle/5", 2, 1)
+        s.slide(f"Slime/{slime}", [(4, 0), (4, 2)])
+        s.mark_cell("yes", 4, 2)
+        s.counter(icon, "1", 300, 460, 380, "#ffd33a")
+        s.write(f"{name}_2")
+
+
+def tutorials():
+    # The main menu's tutorials switch: a page with a swipe on it.
+    write("Icons/tutorial", 64, 64,
+          '<rect x="10" y="8" width="44" height="48" rx="9" fill="none" stroke="#ffffff" stroke-width="6"/>'
+          '<path d="M21 32 H41 M34 24 L42 32 L34 40" fill="none" stroke="#ffffff" stroke-width="6" '
+          'stroke-linecap="round" stroke-linejoin="round"/>')
+    # The page dots under a tutorial's pages: the page shown, and the others.
+    write("Tutorial/dot_on", 24, 24, f'<circle cx="12" cy="12" r="9" fill="#ffd33a" stroke="{OUTLINE}" stroke-width="3"/>')
+    write("Tutorial/dot", 24, 24, '<circle cx="12" cy="12" r="7" fill="#ffffff" opacity="0.4"/>')
+    tutorial_swipe()
+    tutorial_hints()
+    tutorial_undo()
+    tutorial_traps()
+    tutorial_sweets()
+    tutorial_colours()
+    tutorial_blockers()
+    tutorial_cracked()
+    tutorial_teleports()
+    tutorial_holes()
+    tutorial_limits()
 
 
 def main():
@@ -708,6 +1117,7 @@ def main():
     windows()
     map_pages()
     map_widgets()
+    tutorials()
 
 
 if __name__ == "__main__":

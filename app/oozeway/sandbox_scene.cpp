@@ -11,6 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -26,7 +27,7 @@ using Platform::Kit::Anchor;
 using Platform::Kit::At;
 
 constexpr float CELL = Oozeway::Logic::GameField::CELL_SIZE;
-const Platform::Color INK = Platform::Color::Hex(0x3a2450);
+using Platform::Kit::INK;
 
 /// Cell (x, y) of the board, counted from its lower left corner as the game counts cells.
 Platform::RectLayout CellPlace(float x, float y) {

@@ -16,9 +16,21 @@ std::vector<EventsCapture*>& Captures() {
 
 void EventsController::SendEvent(std::string_view eventName, std::string_view paramName,
                                  std::string_view value) {
-    Platform::Log::Info(fmt::format("Analytics: {0} {1}={2}", eventName, paramName, value));
+    SendEvent(eventName, {{paramName, value}});
+}
+
+void EventsController::SendEvent(
+    std::string_view eventName,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> parameters) {
+    std::string line = fmt::format("Analytics: {0}", eventName);
+    SentEvent::Parameters sent;
+    for (const auto& [name, value] : parameters) {
+        line += fmt::format(" {0}={1}", name, value);
+        sent.emplace_back(name, value);
+    }
+    Platform::Log::Info(line);
     for (EventsCapture* capture : Captures()) {
-        capture->events.push_back({std::string(eventName), std::string(paramName), std::string(value)});
+        capture->events.emplace_back(std::string(eventName), sent);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// The door through which screens and logic report what the player does to analytics. Until the
@@ -13,13 +15,24 @@ public:
     /// Sends one event with one parameter; `value` is the decimal text of a number where the event
     /// carries one.
     static void SendEvent(std::string_view eventName, std::string_view paramName, std::string_view value);
+    /// Sends one event with several parameters (the dictionary form), logged in the order given as
+    /// "Analytics: {event} {param}={value} {param}={value}".
+    static void SendEvent(std::string_view eventName,
+                          std::initializer_list<std::pair<std::string_view, std::string_view>> parameters);
 };
 
-/// One event as it was sent.
+/// One event as it was sent: its name and its parameters in order (one for the single form).
 struct SentEvent {
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+    SentEvent(std::string eventName, Parameters parameters)
+        : eventName(std::move(eventName)), parameters(std::move(parameters)) {}
+    /// The single form: one parameter.
+    SentEvent(std::string eventName, std::string paramName, std::string value)
+        : SentEvent(std::move(eventName), Parameters{{std::move(paramName), std::move(value)}}) {}
+
     std::string eventName;
-    std::string paramName;
-    std::string value;
+    Parameters parameters;
 
     friend bool operator==(const SentEvent&, const SentEvent&) = default;
 };

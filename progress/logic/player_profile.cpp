@@ -56,6 +56,16 @@ void PlayerProfile::SetUndoAmount(std::int32_t value) {
     SaveProfile();
 }
 
+bool PlayerProfile::IsTutorialSeen(std::int32_t level) const {
+    return std::find(seenTutorials.begin(), seenTutorials.end(), level) != seenTutorials.end();
+}
+
+void PlayerProfile::MarkTutorialSeen(std::int32_t level) {
+    if (!IsTutorialSeen(level)) {
+        seenTutorials.push_back(level);
+    }
+}
+
 void PlayerProfile::SetLastLevelIndex(std::int32_t value) {
     if (value > lastLevelIndex) {
         lastLevelIndex = value;
@@ -156,8 +166,9 @@ bool operator==(const PlayerProfile& a, const PlayerProfile& b) {
            a.freeSlimeDestroyerUsed == b.freeSlimeDestroyerUsed && a.lastLevelIndex == b.lastLevelIndex &&
            a.restartLevelCount == b.restartLevelCount && a.energyAmount == b.energyAmount &&
            a.undoAmount == b.undoAmount && a.lastEnergyRestore == b.lastEnergyRestore && a.name == b.name &&
-           a.levelsManager == b.levelsManager && a.segment == b.segment &&
-           a.levelIncreased == b.levelIncreased && a.currentLevelIndex == b.currentLevelIndex;
+           a.levelsManager == b.levelsManager && a.seenTutorials == b.seenTutorials &&
+           a.segment == b.segment && a.levelIncreased == b.levelIncreased &&
+           a.currentLevelIndex == b.currentLevelIndex;
 }
 
 void WriteJson(::Data::Serialization::Json& out, const PlayerProfile& value) {
@@ -176,6 +187,7 @@ void WriteJson(::Data::Serialization::Json& out, const PlayerProfile& value) {
     WriteMember(out, "lastEnergyRestore", value.lastEnergyRestore);
     WriteMember(out, "name", value.name);
     WriteMember(out, "levelsManager", value.levelsManager);
+    WriteMember(out, "seenTutorials", value.seenTutorials);
 }
 
 void ReadJson(const ::Data::Serialization::Json& in, PlayerProfile& value) {
@@ -193,6 +205,7 @@ void ReadJson(const ::Data::Serialization::Json& in, PlayerProfile& value) {
     ReadMember(in, "lastEnergyRestore", value.lastEnergyRestore);
     ReadMember(in, "name", value.name);
     ReadMember(in, "levelsManager", value.levelsManager);
+    ReadMember(in, "seenTutorials", value.seenTutorials);
 }
 
 } // namespace Oozeway::Logic

@@ -13,16 +13,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Oozeway::Logic {
 
 /// The player's local progress and settings: energy and its hourly restore, undo moves, the free
 /// destroyer use, the highest level won and the level being played, best results per level, the sound
-/// switches, the A/B segment and a display name. Created or loaded once at start-up, registered in the
-/// Container under its own type, and read and changed through it by screens and the level controller.
-/// Stored as one compact JSON text under PLAYER_PROFILE_KEY; only the energy and undo setters,
-/// UpdateEnergy and SaveProfile write it. Displayed (as the Container's shared profile) to show the
-/// energy counter. Main thread only.
+/// switches, the A/B segment, a display name and the levels whose tutorial the player has seen. Created
+/// or loaded once at start-up, registered in the Container under its own type, and read and changed
+/// through it by screens and the level controller. Stored as one compact JSON text under
+/// PLAYER_PROFILE_KEY; only the energy and undo setters, UpdateEnergy and SaveProfile write it. Displayed (as
+/// the Container's shared profile) to show the energy counter. Main thread only.
 class PlayerProfile : public Framekit::Services::IService, public Framekit::View::Displayable {
 public:
     using TimePoint = Platform::Clock::TimePoint;
@@ -90,6 +91,14 @@ public:
     /// Sets the highest level won to any value (the developer level selector).
     void HardSetLevel(std::int32_t newLevelIndex) { lastLevelIndex = newLevelIndex; }
 
+    /// Whether the tutorial before `level` was seen (paged through or skipped). A profile stored before
+    /// tutorials existed has seen none.
+    bool IsTutorialSeen(std::int32_t level) const;
+    /// Records that the tutorial before `level` was seen (once per level); not saved.
+    void MarkTutorialSeen(std::int32_t level);
+    /// Forgets every seen tutorial, so that each is shown again before its level; not saved.
+    void ClearSeenTutorials() { seenTutorials.clear(); }
+
     /// Stores the whole profile under PLAYER_PROFILE_KEY; durable when it returns (a failure is logged
     /// and the previous stored profile stays intact).
     void SaveProfile() const;
@@ -151,6 +160,8 @@ private:
     std::optional<std::string> lastEnergyRestore;
     std::optional<std::string> name = std::string("Guest");
     Data::Levels::LevelsManager levelsManager;
+    /// Level numbers in the order their tutorials were seen.
+    std::vector<std::int32_t> seenTutorials;
     PendingCheck scheduler;
     UserSegments segment = static_cast<UserSegments>(0);
     bool levelIncreased = false;

@@ -35,6 +35,14 @@ namespace Oozeway::Data::Tables {
 class TutorialStepsTable : public Korvane::Database::BaseTable<Records::TutorialStepRecord> {
 public:
     using BaseTable::BaseTable;
+
+    /// The first record of `table`, in table order, whose TargetLevel is `level`; null when none is.
+    static const Records::TutorialStepRecord*
+    FirstRecordForLevel(const Korvane::Database::ITable<Records::TutorialStepRecord>& table,
+                        std::int32_t level);
+    /// The same in the runtime database's table of tutorial steps (Korvane::Database::UDB); null also when
+    /// there is no such table. Main thread only.
+    static const Records::TutorialStepRecord* FirstRecordForLevel(std::int32_t level);
 };
 
 } // namespace Oozeway::Data::Tables

@@ -4,6 +4,7 @@
 #include "gameplay/sound/game_sounds.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
+#include "progress/data/backend_services.h"
 #include "progress/data/data_holder_context.h"
 #include "progress/economics/economics_helper.h"
 #include "progress/logic/player_profile.h"
@@ -45,8 +46,9 @@ void GameControllerViewer::Show(LevelController* controller) {
     if (CurrencyViewer* coins = currencyViewer.Get(); coins && Profile()) {
         coins->ShowFirstCurrency();
         // A level opened straight from the command line finds no balances: the counter follows the
-        // list once they arrive.
-        if (!::Data::DataHelper::GlobalData()->VirtualCurrency()) {
+        // list once they arrive. Without a backend (tests, tools) there is nothing to ask.
+        if (!::Data::DataHelper::GlobalData()->VirtualCurrency() &&
+            Container::Contains<::Data::BackendServices>()) {
             Economics::EconomicsHelper::RefreshVirtualCurrency();
         }
     }

@@ -4,7 +4,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
-#include "screens/map/window_frame.h"
+#include "platform/ui/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 namespace Oozeway::Logic {
@@ -13,7 +13,7 @@ InfoPanel& InfoPanel::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
     View::Windows::MessagePanel parts = View::Windows::BuildMessagePanel(parent, ID, {620, 460}, "Note");
     Platform::Transform& box = parts.box;
-    Platform::Text& text = Label(box, "", At(Anchor::Top, {0, 150}, {520, 220}), 36, View::Gui::INK);
+    Platform::Text& text = Label(box, "", At(Anchor::Top, {0, 150}, {520, 220}), 36, Platform::Kit::INK);
     text.Style().wrap = true;
     auto& info = parts.holder.AddComponent<InfoPanel>();
     info.infoText = Platform::Ref<Platform::Text>(text);

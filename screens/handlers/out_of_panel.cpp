@@ -3,7 +3,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
-#include "screens/map/window_frame.h"
+#include "platform/ui/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 #include <array>
@@ -39,7 +39,8 @@ OutOfPanel& OutOfPanel::Build(Platform::Transform& parent) {
     for (const Content& content : contents) {
         Platform::SceneObject& page = Panel(box, "Content", At(Anchor::Top, {0, 170}, {520, 260}));
         Picture(page.GetTransform(), content.icon, At(Anchor::Top, {0, 60}, {120, 120}));
-        Label(page.GetTransform(), content.text, At(Anchor::Top, {0, 180}, {520, 60}), 38, View::Gui::INK);
+        Label(page.GetTransform(), content.text, At(Anchor::Top, {0, 180}, {520, 60}), 38,
+              Platform::Kit::INK);
         page.SetActive(false);
         content.slot = Platform::Ref<Platform::SceneObject>(page);
     }

@@ -9,6 +9,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "screens/counters/currency_viewer.h"
 #include "screens/counters/energy_viewer.h"
 #include "screens/counters/sweets_panel.h"
@@ -241,25 +242,20 @@ void BuildHintsPanel(Transform& screen, GameControllerViewer& controller) {
 }
 
 void BuildNotEnoughBoostersWindow(Transform& screen, const Parts& display) {
-    SceneObject& window = Platform::Kit::Identify(Platform::Kit::Panel(screen, "", Platform::Kit::Fill()),
-                                                  "NotEnoughBoostersWindow");
-    Platform::Kit::Shade(window.GetTransform(), "Shade", Platform::Color(0.1f, 0.05f, 0.2f, 0.6f));
-    SceneObject& panel =
-        Platform::Kit::Panel(window.GetTransform(), "Panel", At(Anchor::Center, {0, 0}, {600, 460}),
-                             "UI/panel", Platform::Kit::Taps::Block);
-    Transform& p = panel.GetTransform();
-    const Platform::Color ink(0.23f, 0.14f, 0.31f, 1);
-    Platform::Kit::Label(p, "No undo moves left", At(Anchor::Top, {0, 80}, {520, 70}), 42, ink);
-    Text& note = Platform::Kit::Label(
-        p, "More undo moves will be sold here for coins. The booster shop is not open yet.",
-        At(Anchor::Top, {0, 200}, {500, 150}), 30, ink);
+    Platform::Kit::WindowFrame frame =
+        Platform::Kit::Window(screen, "NotEnoughBoostersWindow", {560, 560}, "Map/popup_panel", "Undo");
+    auto& viewer = frame.root.AddComponent<View::Gui::NotEnoughBoostersWindow>();
+    Platform::Kit::Picture(frame.panel, "Icons/Undo", At(Anchor::Top, {0, 170}, {110, 110}));
+    Text& note =
+        Platform::Kit::Label(frame.panel, "No undo moves left. The shop that sells them is not open yet.",
+                             At(Anchor::Center, {0, 30}, {480, 130}), 34, Platform::Kit::INK);
     note.Style().wrap = true;
-    auto& viewer = window.AddComponent<View::Gui::NotEnoughBoostersWindow>();
-    Platform::Button& close = Platform::Kit::Button(
-        p, "NotEnoughBoostersWindow/Close", At(Anchor::Bottom, {0, -80}, {240, 90}), "UI/button_green");
-    Platform::Kit::Label(close.GetTransform(), "OK", Platform::Kit::Fill(), 40);
-    Platform::Kit::OnClick(close, viewer, &View::Gui::NotEnoughBoostersWindow::OnCloseButtonClicked);
+    Platform::Button& close =
+        Platform::Kit::Button(frame.panel, "NotEnoughBoostersWindow/Close",
+                              At(Anchor::Bottom, {0, -85}, {260, 100}), "UI/button_green");
+    Platform::Kit::Label(close.GetTransform(), "OK", Platform::Kit::Fill(), 44);
     Platform::Kit::OnClick(close, display.controller, &GameControllerViewer::TapSound);
+    Platform::Kit::OnClick(close, viewer, &View::Gui::NotEnoughBoostersWindow::OnCloseButtonClicked);
     display.undo.notEnoughBoostersWindow = Ref<View::Gui::NotEnoughBoostersWindow>(viewer);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/kit.h"
 #include "screens/level_template/level_display.h"
 #include "screens/map/map_scene.h"
+#include "screens/tutorial/tutorial_scene.h"
 #include "screens/views/field_viewer.h"
 #include "screens/views/slime_viewer.h"
 #include "screens/windows/level_windows.h"
@@ -178,18 +179,8 @@ void RegisterGameScenes(Engine& engine,
     engine.Scenes().RegisterScene(LevelTemplateScene::NAME, [&engine, givenLevel] {
         LevelTemplateScene::Build(engine, givenLevel.get());
     });
-    auto placeholder = [&engine](std::string title, std::string note) {
-        return [&engine, title, note] {
-            Transform& screen = Platform::Kit::ScreenCanvas(engine).GetTransform();
-            Platform::Kit::Picture(screen, "Background/map", Platform::Kit::Fill());
-            Platform::Kit::Label(screen, title, At(Anchor::Top, {0, 580}, {680, 80}), 56);
-            Text& text = Platform::Kit::Label(screen, note, At(Anchor::Top, {0, 690}, {640, 120}), 30);
-            text.Style().wrap = true;
-        };
-    };
     MapScene::Register(engine);
-    engine.Scenes().RegisterScene("Tutorial",
-                                  placeholder("Tutorial", "A placeholder: the tutorial is not built yet."));
+    engine.Scenes().RegisterScene(TutorialScene::NAME, [&engine] { TutorialScene::Build(engine); });
 }
 
 } // namespace Oozeway::Screens

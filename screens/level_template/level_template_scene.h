@@ -36,7 +36,7 @@ public:
 };
 
 /// Registers "LevelTemplate" (building `givenLevel` when set, else the profile's current level), the
-/// level map "Map" and the placeholder scene "Tutorial", in that order.
+/// level map "Map" and the scene "Tutorial" (TutorialScene), in that order.
 void RegisterGameScenes(Platform::Engine& engine,
                         std::shared_ptr<const ::Logic::LevelGeneration::FieldData> givenLevel = nullptr);
 

@@ -10,10 +10,11 @@
 #include "platform/core/log.h"
 #include "platform/core/text_case.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
 #include "progress/tables/tutorial_steps_table.h"
-#include "screens/map/window_frame.h"
+#include "screens/tutorial/tutorial_lookup.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +48,7 @@ std::shared_ptr<Logic::PlayerProfile> Profile() {
 
 LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::AudioSource& tapSound) {
     using namespace Platform::Kit;
-    WindowFrame frame = BuildWindowFrame(parent, ID, {600, 720}, "Map/popup_panel", "");
+    Platform::Kit::WindowFrame frame = Platform::Kit::Window(parent, ID, {600, 720}, "Map/popup_panel", "");
     auto& popup = frame.root.AddComponent<LevelStartPopup>();
     popup.levelLabel = Platform::Ref<Platform::Text>(frame.title);
     popup.tapSound = Platform::Ref<Platform::AudioSource>(tapSound);
@@ -97,18 +98,6 @@ int LevelStartPopup::CountSweets(const ::Logic::LevelGeneration::FieldData& leve
     std::string exit = Logic::GameField::FieldTemplates::ExitPath(color);
     return static_cast<int>(std::count_if(level.FieldItems.begin(), level.FieldItems.end(),
                                           [&exit](const auto& item) { return item.TemplatePath == exit; }));
-}
-
-bool LevelStartPopup::HasTutorialStep(int level) {
-    const auto* table =
-        Korvane::Database::UDB::RuntimeInstance().GetTable<Data::Records::TutorialStepRecord>();
-    if (!table) {
-        return false;
-    }
-    const auto& records = table->Records();
-    return std::any_of(records.begin(), records.end(), [level](const Data::Records::TutorialStepRecord& r) {
-        return r.TargetLevel() == level;
-    });
 }
 
 void LevelStartPopup::Show(LevelStartPopupData* data) {
@@ -202,7 +191,8 @@ void LevelStartPopup::OnLevelReady() {
     }
     profile->SaveProfile();
     profile->SetCurrentLevelIndex(data->LevelIndex);
-    Services::ScenesLoader::LoadScene(HasTutorialStep(data->LevelIndex) ? TUTORIAL_SCENE : LEVEL_SCENE, true);
+    Services::ScenesLoader::LoadScene(
+        Screens::TutorialToShow(*profile, data->LevelIndex) ? TUTORIAL_SCENE : LEVEL_SCENE, true);
 }
 
 } // namespace Oozeway::View::Gui

@@ -49,14 +49,14 @@ public:
     void TapSound();
     /// Bound to the close control: sends "Close_lvl_button", then hides.
     void Close();
-    /// Saves the profile, makes the level the current one, and loads "Tutorial" when the tutorial steps
-    /// table has a step for the level, else "LevelTemplate", behind the fade. Nothing without a level.
+    /// Saves the profile, makes the level the current one, and loads "Tutorial" when the level has a tutorial
+    /// the player has not seen (TutorialToShow), else "LevelTemplate", behind the fade. Nothing without a
+    /// level.
     void OnLevelReady();
 
     /// How many sweets (exits) of the colour the level holds.
     static int CountSweets(const ::Logic::LevelGeneration::FieldData& level, Logic::Slimes::SlimeColor color);
     /// Whether a tutorial step targets the level.
-    static bool HasTutorialStep(int level);
 
 private:
     void ShowSweets(SweetsPanel& panel, int level);

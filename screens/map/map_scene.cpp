@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/logic/locations_first_level.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
@@ -14,7 +15,6 @@
 #include "screens/map/level_start_popup.h"
 #include "screens/map/map_levels_viewer.h"
 #include "screens/map/not_enough_energy_window.h"
-#include "screens/map/window_frame.h"
 #include "screens/menu/main_menu.h"
 #include "services/prompts/prompt_windows.h"
 
@@ -94,8 +94,8 @@ std::vector<MapButton*> Page(Transform& map, int index, MapScene::World world, P
 /// The panel listing the worlds, closed until its control opens it.
 SceneObject& WorldsPanel(Transform& canvas, View::Gui::MapLevelsViewer& viewer,
                          const std::vector<MapScene::World>& worlds) {
-    View::Gui::WindowFrame frame =
-        View::Gui::BuildWindowFrame(canvas, "WorldsPanel", {560, 900}, "Map/popup_panel", "Worlds");
+    Platform::Kit::WindowFrame frame =
+        Platform::Kit::Window(canvas, "WorldsPanel", {560, 900}, "Map/popup_panel", "Worlds");
     for (std::size_t i = 0; i < worlds.size(); ++i) {
         // Directly under the panel's root: a world button closes its parent.
         Platform::Button& button = Button(

@@ -4,9 +4,10 @@
 #include "framework/services/container.h"
 #include "platform/input/input.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/logic/player_profile.h"
-#include "screens/map/window_frame.h"
 #include "screens/menu/audio_switches.h"
+#include "screens/tutorial/tutorial_lookup.h"
 
 #include <optional>
 
@@ -55,20 +56,31 @@ std::optional<bool> StoreSwitch(const Platform::Ref<Platform::Toggle>& toggle,
 
 MainMenu& MainMenu::Build(Platform::Transform& parent, Platform::AudioSource& tapSound,
                           Platform::AudioSource& music) {
-    WindowFrame frame = BuildWindowFrame(parent, ID, {600, 640}, "Map/menu_panel", "Settings");
+    Platform::Kit::WindowFrame frame =
+        Platform::Kit::Window(parent, ID, {600, 740}, "Map/menu_panel", "Settings");
     Platform::Transform& window = frame.panel;
     auto& menu = frame.root.AddComponent<MainMenu>();
     menu.tapSound = Platform::Ref<Platform::AudioSource>(tapSound);
     menu.mainMusic = Platform::Ref<Platform::AudioSource>(music);
-    Platform::SceneObject& options = Panel(window, "Options", At(Anchor::Center, {0, -30}, {520, 280}));
+    Platform::SceneObject& options = Panel(window, "Options", At(Anchor::Center, {0, -40}, {520, 420}));
     menu.optionsPanel = Platform::Ref<Platform::SceneObject>(options);
     Platform::Toggle& sound = SwitchRow(options.GetTransform(), SOUND_ID,
                                         At(Anchor::Top, {0, 62}, {500, 110}), "Icons/sound", "Sound");
     Platform::Toggle& musicSwitch = SwitchRow(options.GetTransform(), MUSIC_ID,
                                               At(Anchor::Top, {0, 200}, {500, 110}), "Icons/music", "Music");
+    Platform::Toggle& tutorials =
+        SwitchRow(options.GetTransform(), TUTORIALS_ID, At(Anchor::Top, {0, 338}, {500, 110}),
+                  "Icons/tutorial", "Tutorials");
     menu.soundToggle = Platform::Ref<Platform::Toggle>(sound);
     menu.musicToggle = Platform::Ref<Platform::Toggle>(musicSwitch);
+    menu.tutorialsToggle = Platform::Ref<Platform::Toggle>(tutorials);
     Platform::Ref<MainMenu> self(menu);
+    tutorials.onValueChanged += [self](bool) {
+        if (MainMenu* m = self.Get()) {
+            m->OnTutorialsChange();
+            m->TapSound();
+        }
+    };
     sound.onValueChanged += [self](bool) {
         if (MainMenu* m = self.Get()) {
             m->OnSoundChange();
@@ -119,6 +131,9 @@ void MainMenu::OnOptionsShow() {
     if (Platform::Toggle* toggle = musicToggle.Get()) {
         toggle->SetIsOn(profile->IsMusicOn(), false);
     }
+    if (Platform::Toggle* toggle = tutorialsToggle.Get()) {
+        toggle->SetIsOn(Screens::TutorialsOn(*profile), false);
+    }
 }
 
 void MainMenu::OnMusicChange() {
@@ -130,6 +145,13 @@ void MainMenu::OnMusicChange() {
 
 void MainMenu::OnSoundChange() {
     StoreSwitch(soundToggle, &Logic::PlayerProfile::SetIsSoundOn);
+}
+
+void MainMenu::OnTutorialsChange() {
+    auto profile = Profile();
+    if (Platform::Toggle* toggle = tutorialsToggle.Get(); profile && toggle) {
+        Screens::SetTutorialsOn(*profile, toggle->IsOn());
+    }
 }
 
 void MainMenu::Start() {

@@ -7,9 +7,10 @@
 
 namespace Oozeway::View::Gui {
 
-/// The main menu: a play control that loads "Map" and the options panel with the sound and music
-/// switches. A switch acts at once on every audio source of its kind and is saved with the profile, so
-/// it holds after a restart. The back key closes the options panel. Main thread only.
+/// The main menu: a play control that loads "Map" and the options panel with the sound, music and
+/// tutorials switches. A sound switch acts at once on every audio source of its kind; every switch is
+/// saved with the profile, so it holds after a restart. The back key closes the options panel. Main
+/// thread only.
 class MainMenu : public Framekit::View::BaseViewer {
 public:
     static constexpr const char* MAP_SCENE = "Map";
@@ -17,6 +18,7 @@ public:
     static constexpr const char* PLAY_ID = "MainMenu/Play";
     static constexpr const char* SOUND_ID = "MainMenu/Sound";
     static constexpr const char* MUSIC_ID = "MainMenu/Music";
+    static constexpr const char* TUTORIALS_ID = "MainMenu/Tutorials";
 
     Platform::Ref<Platform::SceneObject> optionsPanel;
     Platform::Ref<Platform::AudioSource> tapSound;
@@ -24,6 +26,8 @@ public:
     /// Each shows its own check mark while on.
     Platform::Ref<Platform::Toggle> soundToggle;
     Platform::Ref<Platform::Toggle> musicToggle;
+    /// On while a tutorial is still to be shown (Screens::TutorialsOn).
+    Platform::Ref<Platform::Toggle> tutorialsToggle;
 
     /// The menu window under `parent` (a screen canvas), with its controls bound; hidden once its viewers
     /// controller files it. `tapSound` and `music` are the scene's click and music sources.
@@ -41,6 +45,9 @@ public:
     void OnMusicChange();
     /// Bound to the sound switch: the same for sound effects.
     void OnSoundChange();
+    /// Bound to the tutorials switch: on, every tutorial shows again before its level; off, none does
+    /// (Screens::SetTutorialsOn, saved).
+    void OnTutorialsChange();
 
 protected:
     void Start() override;

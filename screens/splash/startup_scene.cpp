@@ -5,6 +5,7 @@
 #include "gameplay/input/swipe_manager.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/startup/splashscreen_initialization.h"
 #include "screens/splash/splashscreen_viewer.h"
 #include "services/prompts/prompt_windows.h"
@@ -18,8 +19,6 @@ using Platform::Color;
 using Platform::Ref;
 using Platform::SceneObject;
 using Platform::Text;
-
-constexpr Color INK = Color::Hex(0x3a2450);
 
 /// The panel of the no-connection state, hidden; its Retry and Exit call the viewer.
 SceneObject& NoConnectionPanel(Platform::Transform& splash, View::SplashscreenViewer& viewer) {

@@ -3,14 +3,14 @@
 #include "framework/extensions/behaviour_extensions.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
-#include "screens/map/window_frame.h"
+#include "platform/ui/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 namespace Oozeway::View::Gui {
 
 ChoiceWindow& ChoiceWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    Gui::WindowFrame frame = Gui::BuildWindowFrame(parent, ID, {600, 520}, "UI/panel", "Choose");
+    Platform::Kit::WindowFrame frame = Platform::Kit::Window(parent, ID, {600, 520}, "UI/panel", "Choose");
     Platform::Text& message = Label(frame.panel, "", At(Anchor::Top, {0, 190}, {520, 160}), 38, INK);
     message.Style().wrap = true;
     auto& window = frame.root.AddComponent<ChoiceWindow>();

@@ -7,8 +7,8 @@
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "screens/handlers/on_reastart_handler.h"
-#include "screens/map/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 namespace Oozeway::View::Gui {
@@ -25,7 +25,8 @@ void SetScale(Platform::Component* component, float scale) {
 
 GamePauseWindow& GamePauseWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    Gui::WindowFrame frame = Gui::BuildWindowFrame(parent, "PauseWindow", {600, 740}, "UI/panel", "Pause");
+    Platform::Kit::WindowFrame frame =
+        Platform::Kit::Window(parent, "PauseWindow", {600, 740}, "UI/panel", "Pause");
     Platform::Transform& panel = frame.panel;
 
     auto& window = frame.root.AddComponent<GamePauseWindow>();

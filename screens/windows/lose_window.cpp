@@ -6,12 +6,12 @@
 #include "gameplay/sound/game_sounds.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/economics/economics_helper.h"
 #include "progress/logic/player_profile.h"
 #include "screens/handlers/info_panel.h"
 #include "screens/handlers/on_exit_handler.h"
 #include "screens/handlers/on_reastart_handler.h"
-#include "screens/map/window_frame.h"
 #include "screens/windows/game_pause_window.h"
 #include "screens/windows/loading_overlay.h"
 #include "screens/windows/store_view.h"
@@ -109,7 +109,7 @@ void BuildFinal(LoseWindow& window, Platform::Transform& panel) {
 
 LoseWindow& LoseWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    Gui::WindowFrame frame = Gui::BuildWindowFrame(parent, ID, {620, 800}, "UI/panel", "");
+    Platform::Kit::WindowFrame frame = Platform::Kit::Window(parent, ID, {620, 800}, "UI/panel", "");
     Platform::Transform& panel = frame.panel;
     auto& window = frame.root.AddComponent<LoseWindow>();
     window.levelText = Ref<Platform::Text>(frame.title);

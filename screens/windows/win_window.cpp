@@ -10,8 +10,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/logic/player_profile.h"
-#include "screens/map/window_frame.h"
 #include "screens/windows/window_parts.h"
 
 #include <fmt/format.h>
@@ -35,7 +35,8 @@ std::shared_ptr<Logic::PlayerProfile> Profile() {
 
 WinWindow& WinWindow::Build(Platform::Transform& parent) {
     using namespace Platform::Kit;
-    Gui::WindowFrame frame = Gui::BuildWindowFrame(parent, ID, {620, 840}, "UI/panel", "Well done!");
+    Platform::Kit::WindowFrame frame =
+        Platform::Kit::Window(parent, ID, {620, 840}, "UI/panel", "Well done!");
     Platform::Transform& panel = frame.panel;
     auto& window = frame.root.AddComponent<WinWindow>();
 

@@ -1,10 +1,10 @@
 #include "screens/windows/window_parts.h"
 
 #include "platform/ui/kit.h"
+#include "platform/ui/window_frame.h"
 #include "progress/data/data_holder_context.h"
 #include "progress/economics/economics_helper.h"
 #include "progress/economics/icurrency.h"
-#include "screens/map/window_frame.h"
 
 namespace Oozeway::View::Windows {
 
@@ -29,8 +29,8 @@ int CoinsNow() {
 MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size,
                                std::string title) {
     Platform::SceneObject& holder = Platform::Kit::Panel(parent, id + "Holder", Platform::Kit::Fill());
-    Gui::WindowFrame frame =
-        Gui::BuildWindowFrame(holder.GetTransform(), id, size, "UI/panel", std::move(title));
+    Platform::Kit::WindowFrame frame =
+        Platform::Kit::Window(holder.GetTransform(), id, size, "UI/panel", std::move(title));
     frame.root.SetActive(false);
     return {holder, frame.root, frame.panel};
 }

@@ -37,7 +37,7 @@ struct MessagePanel {
     Platform::Transform& box;
 };
 
-/// A hidden message panel under `parent` (a screen canvas): a window frame (screens/map/window_frame.h)
+/// A hidden message panel under `parent` (a screen canvas): a window frame (platform/ui/window_frame.h)
 /// of `size` titled `title` on a holder of its own.
 MessagePanel BuildMessagePanel(Platform::Transform& parent, const std::string& id, Platform::Vector2 size,
                                std::string title);

@@ -49,12 +49,18 @@ tap Level1
 until-visible LevelStartPopup 5
 expect-text LevelStartPopup lvl 1
 tap LevelStartPopup/Play
+until-visible Tutorial 10
+expect-text Tutorial/Page Swipe to move the slime.
+tap Tutorial/Next
+tap Tutorial/Next
+expect-text Tutorial/Next Play
+tap Tutorial/Next
 until-scene LevelTemplate 10
 expect-text LevelLabel lvl 1
 expect-text CoinCounter 500
 )");
     ExpectEveryStepHeld(run);
-    ASSERT_EQ(run.lines.size(), 11u);
+    ASSERT_EQ(run.lines.size(), 17u);
     Listing map = Widgets(run.lines[3]);
     EXPECT_TRUE(map.interactable.count(Level(1)));
     for (int level = 2; level <= 17; ++level) {
@@ -97,6 +103,35 @@ TEST_F(DriveTest, TheMapOpensEveryLevelUpToTheNextOneAndShowsTheStarsWon) {
     }
     EXPECT_TRUE(map.ids.count(Level(4) + "/Bronze"));
     EXPECT_FALSE(map.ids.count(Level(4) + "/Silver"));
+}
+
+TEST_F(DriveTest, TheFirstTeleportLevelShowsItsTutorialWhichSkipGoesPast) {
+    // A player who has won levels 1 to 26 and seen their tutorials.
+    Platform::PersistentData::SetDirectory(directory.string());
+    Oozeway::Logic::PlayerProfile profile;
+    profile.SetLastEnergyRestoreTime(Platform::Clock::UtcNow());
+    for (int level = 1; level <= 26; ++level) {
+        profile.LevelsManager().LevelComplete(level, 1, 10);
+        profile.MarkTutorialSeen(level);
+    }
+    profile.SetLastLevelIndex(26);
+    ASSERT_TRUE(Oozeway::Logic::Services::SaverAndLoader::Save(
+        Oozeway::Logic::PlayerProfile::PLAYER_PROFILE_KEY, profile));
+    Platform::PersistentData::Reset();
+
+    Run run = Drive(R"(until-scene Map 30
+tap-if RateWindow/Later
+tap Level27
+until-visible LevelStartPopup 5
+tap LevelStartPopup/Play
+until-visible Tutorial 10
+expect-text Tutorial Portals
+tap Tutorial/Skip
+until-scene LevelTemplate 10
+expect-text LevelLabel lvl 27
+)");
+    ExpectEveryStepHeld(run);
+    EXPECT_EQ(run.lines.size(), 10u);
 }
 
 TEST_F(DriveTest, AnUnreachableBackendLeavesTheSplashSayingSoWithRetryAndExit) {

@@ -65,7 +65,7 @@ TEST_F(PrintProfileTest, PrintsTheStoredProfileOrANewOne) {
     EXPECT_EQ(fresh.out, R"({"Segment":null,"LevelIncreased":false,"CurrentLevelIndex":0,"isMusicOn":true,)"
                          R"("isSoundOn":true,"freeSlimeDestroyerUsed":false,"lastLevelIndex":0,)"
                          R"("restartLevelCount":0,"energyAmount":15,"undoAmount":5,"lastEnergyRestore":null,)"
-                         R"("name":"Guest","levelsManager":{"levels":[]}})"
+                         R"("name":"Guest","levelsManager":{"levels":[]},"seenTutorials":[]})"
                          "\n");
     EXPECT_FALSE(std::filesystem::exists(directory / "empty" / Platform::PersistentData::STORE_FILE))
         << "reading makes no store";

@@ -30,7 +30,8 @@ TEST_F(ProfileJsonTest, AFreshProfileIsStoredInTheDocumentedForm) {
         StoredText(),
         R"({"Segment":null,"LevelIncreased":false,"CurrentLevelIndex":0,"isMusicOn":true,"isSoundOn":true,)"
         R"("freeSlimeDestroyerUsed":false,"lastLevelIndex":0,"restartLevelCount":0,"energyAmount":15,)"
-        R"("undoAmount":5,"lastEnergyRestore":null,"name":"Guest","levelsManager":{"levels":[]}})");
+        R"("undoAmount":5,"lastEnergyRestore":null,"name":"Guest","levelsManager":{"levels":[]},)"
+        R"("seenTutorials":[]})");
 }
 
 TEST_F(ProfileJsonTest, AProfileWithASegmentAndTwoLevelsIsStoredInTheDocumentedForm) {
@@ -45,6 +46,7 @@ TEST_F(ProfileJsonTest, AProfileWithASegmentAndTwoLevelsIsStoredInTheDocumentedF
     profile.SetLastEnergyRestoreTime(PinnedNow());
     profile.LevelsManager().LevelComplete(2, 1, 40);
     profile.LevelsManager().LevelComplete(1, 3, 120);
+    profile.MarkTutorialSeen(1);
     profile.SetUndoAmount(4); // saves
     EXPECT_EQ(
         StoredText(),
@@ -53,7 +55,7 @@ TEST_F(ProfileJsonTest, AProfileWithASegmentAndTwoLevelsIsStoredInTheDocumentedF
         R"("undoAmount":4,"lastEnergyRestore":"03/07/2024 09:05:02.045","name":"Zo)"
         "\xC3\xAB"
         R"( \"Z\"","levelsManager":{"levels":[{"index":2,"stars":1,"score":40},)"
-        R"({"index":1,"stars":3,"score":120}]}})");
+        R"({"index":1,"stars":3,"score":120}]},"seenTutorials":[1]})");
 }
 
 TEST_F(ProfileJsonTest, SaveThenLoadGivesAnEqualProfileWithTheLevelsInOrder) {
@@ -119,6 +121,25 @@ TEST_F(ProfileJsonTest, SegmentReadsANameANumberOrNull) {
     }
 }
 
+TEST_F(ProfileJsonTest, SeenTutorialsAreKeptOncePerLevelAndAProfileWithoutThemHasSeenNone) {
+    PlayerProfile older = Read(R"({"lastLevelIndex":30,"levelsManager":{"levels":[{"index":1}]}})");
+    EXPECT_FALSE(older.IsTutorialSeen(1)) << "stored before tutorials existed: none seen";
+
+    PlayerProfile profile;
+    profile.MarkTutorialSeen(4);
+    profile.MarkTutorialSeen(1);
+    profile.MarkTutorialSeen(4);
+    profile.SaveProfile();
+    EXPECT_TRUE(StoredText().ends_with(R"("seenTutorials":[4,1]})")) << StoredText();
+    auto loaded = SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY);
+    EXPECT_TRUE(loaded == profile);
+    EXPECT_TRUE(loaded.IsTutorialSeen(4));
+    EXPECT_FALSE(loaded.IsTutorialSeen(2));
+    loaded.ClearSeenTutorials();
+    EXPECT_FALSE(loaded.IsTutorialSeen(1));
+    EXPECT_FALSE(loaded == profile);
+}
+
 TEST_F(ProfileJsonTest, NullGivesValueMembersTheirZeroAndStringsNull) {
     PlayerProfile read = Read(R"({"isMusicOn":null,"energyAmount":null,"name":null,"levelsManager":null,)"
                               R"("lastEnergyRestore":null,"LevelIncreased":null})");
@@ -150,6 +171,7 @@ TEST_F(ProfileJsonTest, BadTextIsAnErrorThatNamesTheProblem) {
         {R"({"levelsManager":{"levels":[{"index":1},{"stars":"3"}]}})",
          "levelsManager.levels[1].stars: expected an integer, found string"},
         {R"({"levelsManager":[]})", "levelsManager: expected an object, found array"},
+        {R"({"seenTutorials":[1,"4"]})", "seenTutorials[1]: expected an integer, found string"},
     };
     for (const Case& c : cases) {
         auto read = JsonSerializer::Deserialize<PlayerProfile>(c.json);

@@ -281,11 +281,4 @@ TEST_F(LevelTemplateTest, TheSceneBuildsTheProfilesCurrentLevelFromItsFile) {
     EXPECT_EQ(TextUnder("TimeCounter"), "40");
     host->RunSeconds(0.5);
     EXPECT_EQ(TextUnder("TimeCounter"), "39") << "whole seconds left";
-
-    ASSERT_TRUE(engine.Scenes().LoadScene("Tutorial"));
-    bool says = false;
-    for (auto* text : engine.FindObjectsOfType<Platform::Text>()) {
-        says = says || text->GetText().find("placeholder") != std::string::npos;
-    }
-    EXPECT_TRUE(says);
 }

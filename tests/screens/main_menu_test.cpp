@@ -62,7 +62,7 @@ TEST_F(MainMenuTest, TheSwitchesActAtOnceOnEverySourceAndAreSaved) {
     EXPECT_FALSE(AudioMix::IsMuted(AudioKind::Music));
     ASSERT_TRUE(Tap("Settings"));
     auto toggles = Widget(MainMenu::ID).GetComponentsInChildren<Platform::Toggle>(false);
-    ASSERT_EQ(toggles.size(), 2u);
+    ASSERT_EQ(toggles.size(), 3u);
     EXPECT_FALSE(toggles[0]->IsOn()) << "sound";
     EXPECT_TRUE(toggles[1]->IsOn()) << "music";
 
@@ -71,4 +71,20 @@ TEST_F(MainMenuTest, TheSwitchesActAtOnceOnEverySourceAndAreSaved) {
     host->RunFrame();
     EXPECT_EQ(Visible(MainMenu::SOUND_ID), nullptr);
     RunFade();
+}
+
+TEST_F(MainMenuTest, TheTutorialsSwitchShowsEveryTutorialAgainOrNone) {
+    profile->MarkTutorialSeen(TUTORIAL_LEVEL);
+    OpenMap();
+    ASSERT_TRUE(Tap("Settings"));
+    auto* toggle = Widget(MainMenu::TUTORIALS_ID).GetComponent<Platform::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->IsOn()) << "the table's one tutorial is seen: none to come";
+
+    ASSERT_TRUE(Tap(MainMenu::TUTORIALS_ID));
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_FALSE(Stored().IsTutorialSeen(TUTORIAL_LEVEL)) << "it shows again, saved at once";
+    ASSERT_TRUE(Tap(MainMenu::TUTORIALS_ID));
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_TRUE(Stored().IsTutorialSeen(TUTORIAL_LEVEL)) << "switched off, it counts as seen";
 }

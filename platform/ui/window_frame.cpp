@@ -1,12 +1,11 @@
-#include "screens/map/window_frame.h"
+#include "platform/ui/window_frame.h"
 
 #include "platform/ui/kit.h"
 
-namespace Oozeway::View::Gui {
+namespace Platform::Kit {
 
-WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platform::Vector2 size,
-                             std::string sprite, std::string title) {
-    using namespace Platform::Kit;
+WindowFrame Window(Platform::Transform& parent, std::string id, Platform::Vector2 size, std::string sprite,
+                   std::string title) {
     Platform::SceneObject& root = Identify(Panel(parent, "", Fill()), std::move(id));
     Shade(root.GetTransform(), "Shade", Platform::Color::Hex(0x1d1030, 0.6f));
     Platform::Transform& panel =
@@ -17,4 +16,4 @@ WindowFrame BuildWindowFrame(Platform::Transform& parent, std::string id, Platfo
     return {root, panel, text};
 }
 
-} // namespace Oozeway::View::Gui
+} // namespace Platform::Kit
