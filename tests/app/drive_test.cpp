@@ -69,8 +69,7 @@ TEST_F(DriveTest, AFailedStepSaysWhyAndTheRestAreSkipped) {
         {"wait 0.5\nuntil-scene Map 0.3\nback\n", level, 1,
          "the scene 'Map' did not open within 0.3 s (the active scene is 'LevelTemplate')"},
         {"until-visible Popup 0.2\ndump\n", level, 0, "no widget 'Popup' became visible within 0.2 s"},
-        {"expect-text LevelLabel Level 7\ndump\n", level, 0,
-         "'LevelLabel' shows \"Level\", not \"Level 7\""},
+        {"expect-text LevelLabel Level 7\ndump\n", level, 0, "'LevelLabel' shows \"Level\", not \"Level 7\""},
         {"expect-scene Map\ndump\n", level, 0, "the active scene is 'LevelTemplate', not 'Map'"},
         {"swipe 0,0:U\ndump\n",
          {"--scene", "Boot"},
@@ -104,9 +103,8 @@ TEST_F(DriveTest, ALevelFromTheBackendIsWaitedFor) {
     // --level N fetches the level file from the game's own backend on worker threads: the drive and the
     // screenshot start once the level is in play.
     std::filesystem::path shot = directory / "drive.png";
-    Run run =
-        Drive("expect-scene LevelTemplate\nexpect-text LevelLabel lvl 1\nshot " + shot.string() + "\n",
-              {"--level", "1"});
+    Run run = Drive("expect-scene LevelTemplate\nexpect-text LevelLabel lvl 1\nshot " + shot.string() + "\n",
+                    {"--level", "1"});
     EXPECT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 3u);
     for (const auto& line : run.lines) {
