@@ -27,7 +27,7 @@ void LevelsLoaderBehaviour::Load(const std::string& levelName, std::function<voi
     if (!scenes.FindScene(levelName)) {
         return Fail(levelName, "no such scene", onError);
     }
-    Start(scenes.LoadSceneAsync(levelName), std::move(onComplete));
+    BeginLoad(scenes.LoadSceneAsync(levelName), std::move(onComplete));
 }
 
 void LevelsLoaderBehaviour::Load(int index, std::function<void()> onComplete, std::function<void()> onError) {
@@ -39,11 +39,11 @@ void LevelsLoaderBehaviour::Load(int index, std::function<void()> onComplete, st
     if (index < 0 || index >= scenes.SceneCountInBuildSettings()) {
         return Fail(std::to_string(index), "no such scene", onError);
     }
-    Start(scenes.LoadSceneAsync(index), std::move(onComplete));
+    BeginLoad(scenes.LoadSceneAsync(index), std::move(onComplete));
 }
 
-void LevelsLoaderBehaviour::Start(std::shared_ptr<Platform::AsyncOperation> operation,
-                                  std::function<void()> callback) {
+void LevelsLoaderBehaviour::BeginLoad(std::shared_ptr<Platform::AsyncOperation> operation,
+                                      std::function<void()> callback) {
     onComplete = callback ? std::move(callback) : [] {};
     loadingProcess = StartRoutine(Progress(std::move(operation)));
 }

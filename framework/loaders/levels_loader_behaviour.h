@@ -22,7 +22,8 @@ public:
     bool IsLoading() const { return static_cast<bool>(loadingProcess); }
 
 private:
-    void Start(std::shared_ptr<Platform::AsyncOperation> operation, std::function<void()> onComplete);
+    /// Named apart from the component's Start hook, which an overload here would hide.
+    void BeginLoad(std::shared_ptr<Platform::AsyncOperation> operation, std::function<void()> onComplete);
     Platform::Routine Progress(std::shared_ptr<Platform::AsyncOperation> operation);
 
     std::function<void()> onComplete = [] {};

@@ -164,9 +164,9 @@ TEST_F(UiKitTest, ACounterFollowsItsEventUntilItEndsAndOutlivesTheEventSafely) {
     Text& text = *steps.GameObject().GetComponent<Text>();
     EXPECT_EQ(text.GetText(), "");
 
-    const int limit = 20;
+    constexpr int limit = 20;
     auto taken = std::make_unique<Event<int>>();
-    steps.Bind(*taken, [limit](int done) { return limit - done; });
+    steps.Bind(*taken, [](int done) { return limit - done; });
     (*taken)(3);
     EXPECT_EQ(text.GetText(), "17 left");
     EXPECT_EQ(steps.Value(), 17);
@@ -181,7 +181,7 @@ TEST_F(UiKitTest, ACounterFollowsItsEventUntilItEndsAndOutlivesTheEventSafely) {
     steps.SetFormat({});
     EXPECT_EQ(text.GetText(), "9");
 
-    steps.Bind(*taken, [limit](int done) { return limit - done; });
+    steps.Bind(*taken, [](int done) { return limit - done; });
     taken.reset(); // the event dies first: the counter's binding ends quietly
     EXPECT_FALSE(steps.Bound());
     steps.Bind(other);
