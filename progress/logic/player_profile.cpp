@@ -88,6 +88,14 @@ std::optional<PlayerProfile::TimePoint> PlayerProfile::ParseRestoreTime(std::str
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) {
         return std::nullopt;
     }
+    // The clock counts nanoseconds, which reach only the years 1678 to 2262; a stored year of 0000 to 9999
+    // is checked in days first, where it cannot overflow, so a date beyond the clock is unreadable, not
+    // wrapped.
+    constexpr auto firstDay = ceil<days>(TimePoint::min());
+    constexpr auto lastWholeDay = floor<days>(TimePoint::max()) - days(1);
+    if (sys_days(date) < firstDay || sys_days(date) > lastWholeDay) {
+        return std::nullopt;
+    }
     auto instant = sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) +
                    std::chrono::milliseconds(*millisecond);
     return time_point_cast<TimePoint::duration>(instant);

@@ -184,6 +184,12 @@ TEST(RestoreTimeText, FormatsAndParsesUtcWithMilliseconds) {
                             "03-07-2024 09:05:02.045", "03/07/2024 09:05:02.04x"}) {
         EXPECT_FALSE(PlayerProfile::ParseRestoreTime(bad).has_value()) << bad;
     }
+    // The clock holds 1678 to 2262 only: a year beyond it is unreadable, never wrapped into another date.
+    EXPECT_EQ(PlayerProfile::ParseRestoreTime("01/01/2261 00:00:00"), sys_days(year(2261) / January / 1));
+    for (const char* beyond :
+         {"01/01/1600 00:00:00", "12/31/2320 23:59:59", "12/31/9999 23:59:59.999", "01/01/0000 00:00:00"}) {
+        EXPECT_FALSE(PlayerProfile::ParseRestoreTime(beyond).has_value()) << beyond;
+    }
 }
 
 } // namespace
