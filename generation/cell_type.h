@@ -12,5 +12,5 @@ enum class CellType : std::int32_t { Free = 0, Start = 1, Exit = 2, Obstacle = 3
 } // namespace Oozeway::Logic::LevelGenerator
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Logic::LevelGenerator::CellType> =
+inline constexpr auto Platform::EnumNames<Oozeway::Logic::LevelGenerator::CellType> =
     Platform::Names("Free", "Start", "Exit", "Obstacle", "Trap", "Teleport");

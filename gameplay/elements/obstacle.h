@@ -36,4 +36,5 @@ private:
 } // namespace Oozeway::Logic::GameField
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Logic::GameField::ObstacleImage> = Platform::Names("None", "A");
+inline constexpr auto Platform::EnumNames<Oozeway::Logic::GameField::ObstacleImage> = Platform::Names("None",
+                                                                                                      "A");

@@ -12,6 +12,6 @@ enum class LoseReason : std::int32_t { NotEnoughTime = 0, NotEnoughSteps = 1, Di
 } // namespace Oozeway::View::Gui
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::View::Gui::LoseReason> = Platform::Names("NotEnoughTime",
-                                                                                     "NotEnoughSteps",
-                                                                                     "DieOnSpikes");
+inline constexpr auto Platform::EnumNames<Oozeway::View::Gui::LoseReason> = Platform::Names("NotEnoughTime",
+                                                                                            "NotEnoughSteps",
+                                                                                            "DieOnSpikes");

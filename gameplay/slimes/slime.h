@@ -140,6 +140,5 @@ private:
 } // namespace Oozeway::Logic::Slimes
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::Slime::States> = Platform::Names("eat", "sad_loop",
-                                                                                            "sleep_loop",
-                                                                                            "wait");
+inline constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::Slime::States> =
+    Platform::Names("eat", "sad_loop", "sleep_loop", "wait");

@@ -12,6 +12,5 @@ enum class SlimeColor : std::int32_t { Red = 0, Green = 1, Blue = 2, Yellow = 3,
 } // namespace Oozeway::Logic::Slimes
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::SlimeColor> = Platform::Names("Red", "Green",
-                                                                                         "Blue", "Yellow",
-                                                                                         "Destroyer");
+inline constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::SlimeColor> =
+    Platform::Names("Red", "Green", "Blue", "Yellow", "Destroyer");

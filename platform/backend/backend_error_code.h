@@ -37,7 +37,7 @@ enum class ErrorCode {
 } // namespace Platform::Backend
 
 template <>
-constexpr auto Platform::EnumNames<Platform::Backend::ErrorCode> = Platform::Names(
+inline constexpr auto Platform::EnumNames<Platform::Backend::ErrorCode> = Platform::Names(
     "None", "ConnectionFailed", "Timeout", "MalformedReply", "ClientStopped", "InvalidJson", "BodyTooLarge",
     "InvalidParameter", "RouteNotFound", "NotAuthenticated", "SessionExpired", "AccountNotFound",
     "TitleMismatch", "UnknownCurrency", "InsufficientFunds", "BalanceLimit", "IdempotencyKeyReused",

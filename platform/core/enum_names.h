@@ -9,7 +9,9 @@
 namespace Platform {
 
 /// Specialise for an enumeration whose values are its names' indexes (0, 1, 2, …):
-///   template <> constexpr auto Platform::EnumNames<Color> = Platform::Names("Red", "Green");
+///   template <> inline constexpr auto Platform::EnumNames<Color> = Platform::Names("Red", "Green");
+/// The `inline` matters: an explicit specialisation is an ordinary variable, so without it every file that
+/// includes the header defines the table again (GCC folds the copies, clang's linker refuses them).
 /// Events, logs and JSON then write values by name with EnumToString and read them with EnumFromString.
 template <class E>
 constexpr auto EnumNames = std::array<std::string_view, 0>{};

@@ -17,4 +17,4 @@ enum class CurrencyCode : std::int32_t {
 } // namespace Economics
 
 template <>
-constexpr auto Platform::EnumNames<Economics::CurrencyCode> = Platform::Names("HC", "SC", "RM", "USD");
+inline constexpr auto Platform::EnumNames<Economics::CurrencyCode> = Platform::Names("HC", "SC", "RM", "USD");

@@ -14,4 +14,4 @@ enum class UserSegments : std::int32_t { A = 1, B = 2 };
 
 // The empty first name is the unnamed 0; readers never accept an empty name.
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Logic::UserSegments> = Platform::Names("", "A", "B");
+inline constexpr auto Platform::EnumNames<Oozeway::Logic::UserSegments> = Platform::Names("", "A", "B");

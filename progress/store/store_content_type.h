@@ -13,4 +13,4 @@ enum class StoreContentType : std::int32_t { Coins = 0 };
 } // namespace Store
 
 template <>
-constexpr auto Platform::EnumNames<Store::StoreContentType> = Platform::Names("Coins");
+inline constexpr auto Platform::EnumNames<Store::StoreContentType> = Platform::Names("Coins");

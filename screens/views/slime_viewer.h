@@ -96,6 +96,5 @@ private:
 } // namespace Oozeway::Logic::Slimes
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::SlimeThinks::States> = Platform::Names("end",
-                                                                                                  "idle",
-                                                                                                  "start");
+inline constexpr auto Platform::EnumNames<Oozeway::Logic::Slimes::SlimeThinks::States> =
+    Platform::Names("end", "idle", "start");

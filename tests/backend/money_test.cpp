@@ -129,7 +129,10 @@ TEST_F(backendMoney, TheFirstAnswerForAKeyIsFinalEvenWhenItWasARefusal) {
 }
 
 TEST_F(backendMoney, ConcurrentSubtractionsNeverOverdrawAndMatchTheLedger) {
-    auto [ticket, player] = Player("device-crowd");
+    // Clang 14 cannot capture a structured binding, and the clients below capture the ticket.
+    const auto crowd = Player("device-crowd");
+    const std::string& ticket = crowd.first;
+    const PlayerKey player = crowd.second;
     constexpr int CLIENTS = 64;
     constexpr int CALLS = 4;
     constexpr int PRICE = 7;

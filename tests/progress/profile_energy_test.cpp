@@ -212,6 +212,8 @@ TEST(RestoreTimeText, FormatsAndParsesUtcWithMilliseconds) {
                             "03-07-2024 09:05:02.045", "03/07/2024 09:05:02.04x"}) {
         EXPECT_FALSE(PlayerProfile::ParseRestoreTime(bad).has_value()) << bad;
     }
+    EXPECT_EQ(PlayerProfile::ParseRestoreTime("01/01/2261 00:00:00"), sys_days(year(2261) / January / 1));
+    EXPECT_EQ(dayOf("12/31/2320 23:59:59"), year(2320) / December / 31);
 }
 
 } // namespace

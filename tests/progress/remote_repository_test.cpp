@@ -247,8 +247,9 @@ TEST_F(BackendTest, WithoutABackendEveryCallReportsWhyOnALaterFrameAndALoadStill
 
 TEST_F(RemoteRepositoryTest, ConnectingWaitsForTheFirstCallAndCloseReleasesTheClientsAndTheService) {
     struct KeepAlive {
-        bool* released;
+        explicit KeepAlive(bool* released) : released(released) {}
         ~KeepAlive() { *released = true; }
+        bool* released;
     };
     int connects = 0;
     bool released = false;

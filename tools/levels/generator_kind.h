@@ -31,6 +31,6 @@ MakeGenerator(Platform::RandomSource& random, GeneratorKind kind, std::int32_t s
 } // namespace Oozeway::Tools::Levels
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Tools::Levels::GeneratorKind> =
+inline constexpr auto Platform::EnumNames<Oozeway::Tools::Levels::GeneratorKind> =
     Platform::Names("Base", "Teleport", "SeveralSlimes", "SeveralSlimesTeleport", "SlimesCollision",
                     "SlimesCollisionTeleport");

@@ -198,9 +198,9 @@ private:
 } // namespace Oozeway::Tools::Solver
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::Direction> = Platform::Names("Up", "Down", "Left",
-                                                                                        "Right");
+inline constexpr auto
+    Platform::EnumNames<Oozeway::Tools::Solver::Direction> = Platform::Names("Up", "Down", "Left", "Right");
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::MoveEnd> =
+inline constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::MoveEnd> =
     Platform::Names("Border", "Wall", "BreakableWall", "OtherExit", "Slime", "Ate", "Died", "Returned");

@@ -102,10 +102,10 @@ std::string WriteLevelFile(const LevelDesign& design);
 } // namespace Oozeway::Tools::Solver
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::ItemKind> =
+inline constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::ItemKind> =
     Platform::Names("Slime", "SlimeDestroyer", "Exit", "Obstacle", "DestroyableObstacle", "Trap", "Star",
                     "BlackHole", "Teleport");
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::TeleportColor> = Platform::Names("Purple", "Cyan",
-                                                                                            "Orange", "Pink");
+inline constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::TeleportColor> =
+    Platform::Names("Purple", "Cyan", "Orange", "Pink");

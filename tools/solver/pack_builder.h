@@ -94,6 +94,6 @@ Platform::Result<std::vector<PackLevel>> BuildPack(const PackOptions& options,
 } // namespace Oozeway::Tools::Solver
 
 template <>
-constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::LayoutSource> =
+inline constexpr auto Platform::EnumNames<Oozeway::Tools::Solver::LayoutSource> =
     Platform::Names("Base", "Teleport", "SeveralSlimes", "SlimesCollision", "SeveralSlimesTeleport",
                     "SlimesCollisionTeleport");
