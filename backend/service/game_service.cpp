@@ -55,6 +55,19 @@ bool IsContentKey(std::string_view key) {
     });
 }
 
+/// A login field under either of its names: the service's own, or the one of the mobile client's call
+/// (`AndroidDeviceId`, `AndroidDevice`). Both may come only when they agree.
+std::optional<std::string> EitherString(JsonFields& fields, std::string_view name, std::string_view alias,
+                                        std::size_t minLength, std::size_t maxLength) {
+    auto value = fields.OptionalString(name, minLength, maxLength);
+    auto other = fields.OptionalString(alias, minLength, maxLength);
+    if (value && other && *value != *other) {
+        fields.Fail(fmt::format("'{0}' and '{1}' are two names of one field and differ; send one of them",
+                                name, alias));
+    }
+    return value ? value : other;
+}
+
 Reply FunctionReply(const std::string& name, json result) {
     Reply reply;
     reply.body = {{"FunctionName", name}, {"FunctionResult", std::move(result)}};
@@ -93,16 +106,19 @@ Reply GameService::Login(const std::string& body) {
         return *refused;
     }
     JsonFields fields(std::get<json>(parsed));
-    auto deviceId = fields.String("DeviceId", 1, MAX_DEVICE_ID);
+    auto deviceId = EitherString(fields, "DeviceId", "AndroidDeviceId", 1, MAX_DEVICE_ID);
+    if (!deviceId) {
+        fields.Fail("'DeviceId' (or 'AndroidDeviceId') is missing");
+    }
     auto os = fields.OptionalString("OS", 0, MAX_DEVICE_TEXT).value_or("");
-    auto model = fields.OptionalString("DeviceModel", 0, MAX_DEVICE_TEXT).value_or("");
+    auto model = EitherString(fields, "DeviceModel", "AndroidDevice", 0, MAX_DEVICE_TEXT).value_or("");
     bool createAccount = fields.OptionalBoolean("CreateAccount").value_or(false);
     if (!fields.Ok()) {
         return Invalid(fields);
     }
 
     // Whoever knows a device identifier can log in as its player, so it is kept like a password.
-    auto deviceHash = Sha256Hex("device:" + deviceId);
+    auto deviceHash = Sha256Hex("device:" + *deviceId);
     auto ticket = SecureRandomHex(TICKET_BYTES);
     auto now = Now();
     std::optional<Reply> refused;
