@@ -57,6 +57,7 @@ struct Server::Impl {
     ServerOptions options;
     std::shared_ptr<IStore> store;
     std::unique_ptr<GameService> service;
+    std::unique_ptr<Retention> retention;
     std::unique_ptr<ConnectionServer> http;
     std::thread loop;
     int port = 0;
@@ -256,6 +257,8 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     impl->service = std::make_unique<GameService>(store, std::move(settings), std::move(economy.Value()));
     impl->Routes();
 
+    impl->retention = std::make_unique<Retention>(store, options.retention, options.clock, options.log);
+    impl->retention->RunInBackground();
     impl->loop = std::thread([http = impl->http.get()] { http->Serve(); });
     std::unique_ptr<Server> server(new Server(std::move(impl)));
     server->impl->Log(LogType::Info, fmt::format("Backend: serving on {0}", server->impl->baseUrl));
@@ -271,6 +274,7 @@ void Server::Stop() {
     if (impl->loop.joinable()) {
         impl->loop.join();
     }
+    impl->retention.reset();
 }
 
 int Server::Port() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/service/retention.h"
 #include "backend/service/service_log.h"
 #include "backend/storage/store.h"
 
@@ -22,9 +23,10 @@ struct ServerOptions {
     std::chrono::milliseconds idleTimeout{5000};
     /// A request must have arrived whole this long after its first byte.
     std::chrono::milliseconds requestTimeout{10000};
-    std::size_t maxConnections = 0;      ///< open at once; 0: the process's file limit less a reserve
-    std::function<std::int64_t()> clock; ///< seconds since the Unix epoch; system clock when empty
-    ServiceLog log;                      ///< thread-safe; nothing is logged when empty
+    std::size_t maxConnections = 0; ///< open at once; 0: the process's file limit less a reserve
+    UnixClock clock;                ///< the system clock when empty
+    RetentionSettings retention;    ///< purge of expired sessions and old idempotent replies
+    ServiceLog log;                 ///< thread-safe; nothing is logged when empty
 };
 
 /// The game service over HTTP/JSON: binds its port exclusively, then serves on its own threads until

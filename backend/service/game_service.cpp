@@ -6,7 +6,6 @@
 #include "platform/backend/secure_random.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fmt/format.h>
 
 namespace Oozeway::Backend {
@@ -80,12 +79,7 @@ GameService::GameService(std::shared_ptr<IStore> store, ServiceSettings settings
     : store(std::move(store)), settings(std::move(settings)), economy(std::move(economy)) {}
 
 std::int64_t GameService::Now() const {
-    if (settings.clock) {
-        return settings.clock();
-    }
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return UnixNow(settings.clock);
 }
 
 void GameService::Log(LogType type, const std::string& message) const {

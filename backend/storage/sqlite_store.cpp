@@ -207,6 +207,12 @@ public:
         return Exec(c, "DELETE FROM sessions WHERE player = ? AND expires_at <= ?", player, now);
     }
 
+    Result<std::int64_t> PurgeSessions(std::int64_t expiredBefore, std::int64_t limit) override {
+        return Delete("DELETE FROM sessions WHERE ticket_hash IN (SELECT ticket_hash FROM sessions WHERE "
+                      "expires_at < ? LIMIT ?)",
+                      expiredBefore, limit);
+    }
+
     Result<std::optional<std::int64_t>> ReadBalance(PlayerKey player, const std::string& currency) override {
         return QueryOne<std::int64_t>(c, "SELECT amount FROM balances WHERE player = ? AND currency = ?",
                                       ReadInt, player, currency);
@@ -268,6 +274,12 @@ public:
                     player, idempotencyKey, reply.requestHash, reply.status, reply.body, now);
     }
 
+    Result<std::int64_t> PurgeReplies(std::int64_t givenBefore, std::int64_t limit) override {
+        return Delete("DELETE FROM idempotent_replies WHERE (player, idempotency_key) IN (SELECT player, "
+                      "idempotency_key FROM idempotent_replies WHERE created_at < ? LIMIT ?)",
+                      givenBefore, limit);
+    }
+
     Result<std::optional<LevelRecord>> ReadLevelRecord(PlayerKey player, int level) override {
         return QueryOne<LevelRecord>(
             c, "SELECT best_stars, completions FROM level_records WHERE player = ? AND level = ?",
@@ -303,6 +315,15 @@ public:
     }
 
 private:
+    /// Runs a DELETE; the rows it removed.
+    template <class... Args>
+    Result<std::int64_t> Delete(const char* sql, const Args&... args) {
+        if (auto deleted = Exec(c, sql, args...); !deleted) {
+            return Fail(deleted);
+        }
+        return c.Changes();
+    }
+
     SqliteConnection& c;
 };
 
