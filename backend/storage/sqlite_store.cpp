@@ -400,7 +400,8 @@ SqliteStore::~SqliteStore() {
 }
 
 Status SqliteStore::Transact(const std::function<Status(SqliteConnection&)>& work) {
-    PendingWrite pending{&work, std::nullopt};
+    PendingWrite pending;
+    pending.work = &work;
     {
         std::lock_guard lock(queueMutex);
         if (!writerThread.joinable()) {
@@ -409,9 +410,9 @@ Status SqliteStore::Transact(const std::function<Status(SqliteConnection&)>& wor
         queue.push_back(&pending);
     }
     queueChanged.notify_one();
-    std::unique_lock lock(queueMutex);
-    finished.wait(lock, [&] { return pending.outcome.has_value(); });
-    return *pending.outcome;
+    std::unique_lock lock(pending.mutex);
+    pending.done.wait(lock, [&] { return pending.outcome.has_value(); });
+    return std::move(*pending.outcome);
 }
 
 void SqliteStore::WriterLoop() {
@@ -429,13 +430,12 @@ void SqliteStore::WriterLoop() {
             }
         }
         auto outcomes = RunBatch(batch);
-        {
-            std::lock_guard lock(queueMutex);
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                batch[i]->outcome = std::move(outcomes[i]);
-            }
+        // Only the callers of this batch wake, each once.
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            std::lock_guard lock(batch[i]->mutex);
+            batch[i]->outcome = std::move(outcomes[i]);
+            batch[i]->done.notify_one();
         }
-        finished.notify_all();
     }
 }
 

@@ -78,9 +78,14 @@ private:
 
     explicit SqliteStore(const SqliteOptions& options) : options(options) {}
     Result<std::unique_ptr<Lease>> Acquire();
+    /// A caller's write in the queue. The writer sets the outcome and wakes that caller alone, under
+    /// the write's own lock, so the caller cannot return (and take this object off its stack) before
+    /// the writer is done with it.
     struct PendingWrite {
         const std::function<Status(SqliteConnection&)>* work;
-        std::optional<Status> outcome; ///< set by the writer thread, under queueMutex
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<Status> outcome; ///< under `mutex`
     };
     /// Queues the work for the writer thread and waits for its outcome (after the COMMIT).
     Status Transact(const std::function<Status(SqliteConnection&)>& work);
@@ -102,7 +107,6 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> idle;
     std::mutex queueMutex;
     std::condition_variable queueChanged;
-    std::condition_variable finished;
     std::deque<PendingWrite*> queue;
     bool stopping = false;
     std::thread writerThread;
