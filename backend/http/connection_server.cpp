@@ -130,7 +130,8 @@ struct ConnectionServer::Loop {
         std::string buffer;
         RequestFramer framer;
         RequestFrame request; ///< the one a worker runs
-        bool busy = false;
+        /// With a worker, which alone touches the connection until it stores false.
+        std::atomic<bool> busy{false};
         bool continueSent = false;
         std::size_t served = 0;
         Clock::time_point deadline;
@@ -157,7 +158,7 @@ struct ConnectionServer::Loop {
     int epoll = -1;
     std::size_t maxConnections = 0;
     std::unordered_map<int, std::unique_ptr<Connection>> connections;
-    std::size_t busy = 0;
+    std::atomic<std::size_t> busy{0}; ///< connections with a worker
     bool listenerPaused = false;
     bool closedForStop = false;
     std::unique_ptr<httplib::ThreadPool> workers;
@@ -287,9 +288,19 @@ void ConnectionServer::Loop::Answer(Connection& connection) {
     connection.buffer.erase(0, request.end);
     connection.framer.Reset();
     connection.continueSent = false;
+    bool keep = written && !closeAfter && !closedByClient;
+    if (keep && connection.buffer.empty() && !server.stopping) {
+        // The usual case: back to waiting for the next request, without waking the loop. The loop
+        // may touch the connection again once `busy` is false, so that comes last but for the count.
+        connection.deadline = Clock::now() + limits.idleTimeout;
+        Watch(connection.socket, EPOLLIN, EPOLL_CTL_MOD);
+        connection.busy.store(false, std::memory_order_release);
+        --busy;
+        return;
+    }
     {
         std::lock_guard lock(returnedMutex);
-        returned.emplace_back(&connection, written && !closeAfter && !closedByClient);
+        returned.emplace_back(&connection, keep);
     }
     std::uint64_t one = 1;
     (void)write(server.wakeup, &one, sizeof one);

@@ -402,6 +402,7 @@ SqliteStore::~SqliteStore() {
 Status SqliteStore::Transact(const std::function<Status(SqliteConnection&)>& work) {
     PendingWrite pending;
     pending.work = &work;
+    ++inFlight;
     {
         std::lock_guard lock(queueMutex);
         if (!writerThread.joinable()) {
@@ -412,10 +413,16 @@ Status SqliteStore::Transact(const std::function<Status(SqliteConnection&)>& wor
     queueChanged.notify_one();
     std::unique_lock lock(pending.mutex);
     pending.done.wait(lock, [&] { return pending.outcome.has_value(); });
+    --inFlight;
     return std::move(*pending.outcome);
 }
 
 void SqliteStore::WriterLoop() {
+    // Clients that write again as soon as they are answered come back together: a batch waits for as
+    // many writers as were in flight when the last one committed, so that they share one commit
+    // instead of splitting into two groups that take turns. The number follows a rise at once and a
+    // fall by one a batch, so that a writer on its way back at that moment is still waited for.
+    std::size_t expected = 1;
     for (;;) {
         std::vector<PendingWrite*> batch;
         {
@@ -424,12 +431,9 @@ void SqliteStore::WriterLoop() {
             if (queue.empty()) {
                 return;
             }
-            while (!queue.empty() && batch.size() < MAX_BATCH) {
-                batch.push_back(queue.front());
-                queue.pop_front();
-            }
         }
-        auto outcomes = RunBatch(batch);
+        auto outcomes = RunBatch(batch, expected);
+        expected = std::max(inFlight.load(), expected > 1 ? expected - 1 : 1);
         // Only the callers of this batch wake, each once.
         for (std::size_t i = 0; i < batch.size(); ++i) {
             std::lock_guard lock(batch[i]->mutex);
@@ -439,7 +443,26 @@ void SqliteStore::WriterLoop() {
     }
 }
 
-std::vector<Status> SqliteStore::RunBatch(const std::vector<PendingWrite*>& batch) {
+bool SqliteStore::Gather(std::vector<PendingWrite*>& batch, std::size_t expected,
+                         std::optional<std::chrono::steady_clock::time_point>& until) {
+    std::unique_lock lock(queueMutex);
+    if (queue.empty() && batch.size() < std::min(expected, MAX_BATCH) && !stopping) {
+        if (!until) {
+            until = std::chrono::steady_clock::now() + GATHER_WAIT;
+        }
+        queueChanged.wait_until(lock, *until, [this] { return stopping || !queue.empty(); });
+    }
+    auto before = batch.size();
+    while (!queue.empty() && batch.size() < MAX_BATCH) {
+        batch.push_back(queue.front());
+        queue.pop_front();
+    }
+    return batch.size() > before;
+}
+
+std::vector<Status> SqliteStore::RunBatch(std::vector<PendingWrite*>& batch, std::size_t expected) {
+    std::optional<std::chrono::steady_clock::time_point> until;
+    Gather(batch, expected, until);
     std::vector<Status> outcomes(batch.size(), Platform::Success());
     auto failAll = [&](std::size_t from, const std::string& message) {
         for (std::size_t i = from; i < outcomes.size(); ++i) {
@@ -463,7 +486,8 @@ std::vector<Status> SqliteStore::RunBatch(const std::vector<PendingWrite*>& batc
     if (auto begun = begin(0); !begun) {
         return failAll(0, begun.ErrorMessage());
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
+    for (std::size_t i = 0; i < batch.size() || Gather(batch, expected, until); ++i) {
+        outcomes.resize(batch.size(), Platform::Success());
         if (auto saved = c.Execute("SAVEPOINT job"); !saved) {
             outcomes[i] = saved;
             continue;
