@@ -16,6 +16,7 @@
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,10 @@ constexpr std::chrono::milliseconds SWEEP_INTERVAL{100};
 constexpr std::size_t RESERVED_FILES = 256;
 constexpr std::size_t MIN_CONNECTIONS = 64;
 constexpr std::size_t READ_CHUNK = 16 * 1024;
+/// Workers that wait on one epoll set. One set for all of them would have every worker contend for
+/// the kernel's lock of that set on each request; a set of its own for each would leave a connection
+/// waiting while its one worker runs another's request.
+constexpr std::size_t WORKERS_PER_SET = 4;
 
 std::size_t DefaultMaxConnections() {
     rlimit files{};
@@ -120,81 +125,107 @@ private:
 
 } // namespace
 
-/// The loop's state. Everything but `returned` belongs to the thread in `Serve`; a busy connection's
-/// buffer and framer belong to the worker running its request until the worker hands it back.
+/// The connections and the threads that serve them. Workers wait on the epoll set of the connections
+/// themselves: the one the kernel wakes for a connection reads it and, once a request is whole, runs it
+/// at once, so a request costs no hand-over between threads. Each connection is watched one-shot, so
+/// only one worker has it at a time; it is watched again when that worker is done with it. The thread in
+/// `Serve` accepts, and closes connections past their deadline.
 struct ConnectionServer::Loop {
     struct Connection {
         Connection(int socket, const ConnectionLimits& limits)
             : socket(socket), framer(limits.maxHeaderBytes, limits.maxBodyBytes) {}
-        int socket;
+        const int socket;
+        int set = -1; ///< the epoll set it is watched in
+        /// Held by the worker that reads or answers the connection, and by whoever closes it.
+        std::mutex mutex;
+        bool closed = false;
         std::string buffer;
         RequestFramer framer;
-        RequestFrame request; ///< the one a worker runs
-        /// With a worker, which alone touches the connection until it stores false.
-        std::atomic<bool> busy{false};
         bool continueSent = false;
         std::size_t served = 0;
         Clock::time_point deadline;
     };
+    using Shared = std::shared_ptr<Connection>;
 
     Loop(ConnectionServer& server) : server(server), limits(server.limits) {}
 
     void Run();
     void Accept(Clock::time_point now);
-    void Read(Connection& connection, Clock::time_point now);
-    /// Hands the connection's request to a worker once it is whole.
-    void Advance(Connection& connection);
-    /// Worker thread: runs the request and hands the connection back.
-    void Answer(Connection& connection);
-    void TakeBack(Clock::time_point now);
-    void Sweep(Clock::time_point now);
+    /// Worker thread: waits for connections of `set` with something to read until the server stops.
+    void Work(int set);
+    /// Worker thread, holding the connection's lock: reads what has come and runs every request that is
+    /// whole; then watches the connection again, or closes it.
+    void Serve(Connection& connection);
+    /// Runs one whole request; whether the connection stays open.
+    bool Answer(Connection& connection, const RequestFrame& request);
+    void Sweep(Clock::time_point now, bool all);
     /// Closes the connection that has waited longest without a request; false when there is none.
     bool EvictIdle();
+    /// Closes a connection whose lock the caller holds.
     void Close(Connection& connection);
-    void Watch(int fd, std::uint32_t events, int operation);
+    Shared Find(int socket);
+    void Watch(int epollSet, int fd, std::uint32_t events, int operation);
 
     ConnectionServer& server;
     const ConnectionLimits& limits;
-    int epoll = -1;
+    std::vector<int> connectionSets; ///< epoll sets of the connections, which the workers wait on
+    std::size_t nextSet = 0;         ///< where the next connection goes
+    int acceptSet = -1;              ///< epoll set of the listener and the wake-up, for the thread in `Serve`
     std::size_t maxConnections = 0;
-    std::unordered_map<int, std::unique_ptr<Connection>> connections;
-    std::atomic<std::size_t> busy{0}; ///< connections with a worker
+    std::mutex connectionsMutex; ///< before any connection's lock, never after
+    std::unordered_map<int, Shared> connections;
     bool listenerPaused = false;
-    bool closedForStop = false;
-    std::unique_ptr<httplib::ThreadPool> workers;
-    std::mutex returnedMutex;
-    std::vector<std::pair<Connection*, bool>> returned; ///< (connection, keep it open)
+    std::vector<std::thread> workers;
 };
 
-void ConnectionServer::Loop::Watch(int fd, std::uint32_t events, int operation) {
+void ConnectionServer::Loop::Watch(int epollSet, int fd, std::uint32_t events, int operation) {
     epoll_event event{};
     event.events = events;
     event.data.fd = fd;
-    epoll_ctl(epoll, operation, fd, &event);
+    epoll_ctl(epollSet, operation, fd, &event);
+}
+
+ConnectionServer::Loop::Shared ConnectionServer::Loop::Find(int socket) {
+    std::lock_guard lock(connectionsMutex);
+    auto found = connections.find(socket);
+    return found != connections.end() ? found->second : nullptr;
 }
 
 void ConnectionServer::Loop::Close(Connection& connection) {
-    close(connection.socket); // also leaves the epoll set
-    connections.erase(connection.socket);
+    connection.closed = true;
+    {
+        std::lock_guard lock(connectionsMutex);
+        connections.erase(connection.socket);
+    }
+    // After the erase: a new connection may get the same number only once this one is closed.
+    close(connection.socket);
 }
 
 bool ConnectionServer::Loop::EvictIdle() {
-    Connection* oldest = nullptr;
+    // Under connectionsMutex, so connections' locks are only tried: one that is taken is being served,
+    // not idle. The lock of the oldest so far is kept until it is closed.
+    Shared oldest;
+    std::unique_lock<std::mutex> oldestHeld;
     for (auto& [fd, connection] : connections) {
-        if (!connection->busy && connection->buffer.empty() &&
-            (oldest == nullptr || connection->deadline < oldest->deadline)) {
-            oldest = connection.get();
+        std::unique_lock held(connection->mutex, std::try_to_lock);
+        if (held && connection->buffer.empty() && (!oldest || connection->deadline < oldest->deadline)) {
+            oldest = connection;
+            oldestHeld = std::move(held);
         }
     }
-    if (oldest != nullptr) {
-        Close(*oldest);
+    if (!oldest) {
+        return false;
     }
-    return oldest != nullptr;
+    oldest->closed = true;
+    connections.erase(oldest->socket);
+    close(oldest->socket);
+    return true;
 }
 
 void ConnectionServer::Loop::Accept(Clock::time_point now) {
     for (;;) {
         int fd = accept4(server.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        std::lock_guard lock(connectionsMutex);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) {
                 continue;
@@ -204,7 +235,7 @@ void ConnectionServer::Loop::Accept(Clock::time_point now) {
             }
             if (errno == EMFILE || errno == ENFILE) {
                 // Nothing to give up: wait for the next sweep rather than spin on a full table.
-                Watch(server.listener, 0, EPOLL_CTL_MOD);
+                Watch(acceptSet, server.listener, 0, EPOLL_CTL_MOD);
                 listenerPaused = true;
             }
             return;
@@ -216,58 +247,80 @@ void ConnectionServer::Loop::Accept(Clock::time_point now) {
         // Without it, a reply written in two parts waits for the delayed ACK (40 ms per call).
         int yes = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        auto& connection = *connections.emplace(fd, std::make_unique<Connection>(fd, limits)).first->second;
-        connection.deadline = now + limits.idleTimeout;
-        Watch(fd, EPOLLIN, EPOLL_CTL_ADD);
+        auto connection = std::make_shared<Connection>(fd, limits);
+        connection->deadline = now + limits.idleTimeout;
+        connection->set = connectionSets[nextSet++ % connectionSets.size()];
+        connections.emplace(fd, connection);
+        Watch(connection->set, fd, EPOLLIN | EPOLLONESHOT, EPOLL_CTL_ADD);
     }
 }
 
-void ConnectionServer::Loop::Read(Connection& connection, Clock::time_point now) {
+void ConnectionServer::Loop::Work(int set) {
+    for (;;) {
+        epoll_event event{};
+        if (epoll_wait(set, &event, 1, -1) != 1) {
+            continue;
+        }
+        if (event.data.fd == server.wakeup) {
+            return; // the wake-up stays readable, so every worker sees it
+        }
+        auto connection = Find(event.data.fd);
+        if (!connection) {
+            continue;
+        }
+        std::lock_guard held(connection->mutex);
+        if (!connection->closed) {
+            Serve(*connection);
+        }
+    }
+}
+
+void ConnectionServer::Loop::Serve(Connection& connection) {
     char chunk[READ_CHUNK];
     for (;;) {
         auto n = recv(connection.socket, chunk, sizeof chunk, 0);
         if (n > 0) {
             if (connection.buffer.empty()) {
                 // A request's deadline runs from its first byte; later bytes do not extend it.
-                connection.deadline = now + limits.requestTimeout;
+                connection.deadline = Clock::now() + limits.requestTimeout;
             }
             connection.buffer.append(chunk, static_cast<std::size_t>(n));
-            if (static_cast<std::size_t>(n) < sizeof chunk) {
+            // More than a whole request can hold is for the framer to refuse; the rest waits.
+            if (static_cast<std::size_t>(n) < sizeof chunk ||
+                connection.buffer.size() > limits.maxHeaderBytes + limits.maxBodyBytes) {
                 break;
             }
+        } else if (n < 0 && errno == EINTR) {
             continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            return Close(connection);
         }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    }
+    for (;;) {
+        auto frame = connection.framer.Update(connection.buffer);
+        if (frame.state == RequestFrame::State::Partial) {
+            if (frame.expectsContinue && !connection.continueSent) {
+                static constexpr std::string_view proceed = "HTTP/1.1 100 Continue\r\n\r\n";
+                connection.continueSent = true;
+                (void)send(connection.socket, proceed.data(), proceed.size(), MSG_NOSIGNAL);
+            }
             break;
         }
-        Close(connection);
-        return;
-    }
-    Advance(connection);
-}
-
-void ConnectionServer::Loop::Advance(Connection& connection) {
-    auto frame = connection.framer.Update(connection.buffer);
-    if (frame.state == RequestFrame::State::Partial) {
-        if (frame.expectsContinue && !connection.continueSent) {
-            static constexpr std::string_view proceed = "HTTP/1.1 100 Continue\r\n\r\n";
-            connection.continueSent = true;
-            (void)send(connection.socket, proceed.data(), proceed.size(), MSG_NOSIGNAL);
+        if (!Answer(connection, frame)) {
+            return Close(connection);
         }
-        return;
+        connection.deadline =
+            Clock::now() + (connection.buffer.empty() ? limits.idleTimeout : limits.requestTimeout);
+        if (connection.buffer.empty()) {
+            break;
+        }
     }
-    connection.request = std::move(frame);
-    connection.busy = true;
-    ++busy;
-    Watch(connection.socket, 0, EPOLL_CTL_MOD);
-    workers->enqueue([this, &connection] { Answer(connection); });
+    Watch(connection.set, connection.socket, EPOLLIN | EPOLLONESHOT, EPOLL_CTL_MOD);
 }
 
-void ConnectionServer::Loop::Answer(Connection& connection) {
-    const auto& request = connection.request;
+bool ConnectionServer::Loop::Answer(Connection& connection, const RequestFrame& request) {
     RequestStream stream(connection.socket, std::string_view(connection.buffer).substr(0, request.end),
                          limits.writeTimeout);
     ++connection.served;
@@ -288,106 +341,59 @@ void ConnectionServer::Loop::Answer(Connection& connection) {
     connection.buffer.erase(0, request.end);
     connection.framer.Reset();
     connection.continueSent = false;
-    bool keep = written && !closeAfter && !closedByClient;
-    if (keep && connection.buffer.empty() && !server.stopping) {
-        // The usual case: back to waiting for the next request, without waking the loop. The loop
-        // may touch the connection again once `busy` is false, so that comes last but for the count.
-        connection.deadline = Clock::now() + limits.idleTimeout;
-        Watch(connection.socket, EPOLLIN, EPOLL_CTL_MOD);
-        connection.busy.store(false, std::memory_order_release);
-        --busy;
-        return;
-    }
-    {
-        std::lock_guard lock(returnedMutex);
-        returned.emplace_back(&connection, keep);
-    }
-    std::uint64_t one = 1;
-    (void)write(server.wakeup, &one, sizeof one);
+    return written && !closeAfter && !closedByClient;
 }
 
-void ConnectionServer::Loop::TakeBack(Clock::time_point now) {
-    std::uint64_t count;
-    (void)read(server.wakeup, &count, sizeof count);
-    std::vector<std::pair<Connection*, bool>> back;
+void ConnectionServer::Loop::Sweep(Clock::time_point now, bool all) {
+    std::vector<Shared> late;
     {
-        std::lock_guard lock(returnedMutex);
-        back.swap(returned);
-    }
-    for (auto [connection, keep] : back) {
-        connection->busy = false;
-        --busy;
-        if (!keep || server.stopping) {
-            Close(*connection);
-            continue;
+        std::lock_guard lock(connectionsMutex);
+        if (listenerPaused && !all) {
+            listenerPaused = false;
+            Watch(acceptSet, server.listener, EPOLLIN, EPOLL_CTL_MOD);
         }
-        connection->deadline =
-            now + (connection->buffer.empty() ? limits.idleTimeout : limits.requestTimeout);
-        Watch(connection->socket, EPOLLIN, EPOLL_CTL_MOD);
-        if (!connection->buffer.empty()) {
-            Advance(*connection);
+        for (auto& [fd, connection] : connections) {
+            late.push_back(connection);
         }
     }
-}
-
-void ConnectionServer::Loop::Sweep(Clock::time_point now) {
-    if (listenerPaused) {
-        listenerPaused = false;
-        Watch(server.listener, EPOLLIN, EPOLL_CTL_MOD);
-    }
-    std::vector<Connection*> late;
-    for (auto& [fd, connection] : connections) {
-        if (!connection->busy && connection->deadline <= now) {
-            late.push_back(connection.get());
+    for (auto& connection : late) {
+        // A connection being served is not late; `all` (at stop) waits for its request to be answered.
+        std::unique_lock held(connection->mutex, std::defer_lock);
+        if (all ? (held.lock(), true) : held.try_lock()) {
+            if (!connection->closed && (all || connection->deadline <= now)) {
+                Close(*connection);
+            }
         }
-    }
-    for (auto* connection : late) {
-        Close(*connection);
     }
 }
 
 void ConnectionServer::Loop::Run() {
     maxConnections = limits.maxConnections > 0 ? limits.maxConnections : DefaultMaxConnections();
-    workers = std::make_unique<httplib::ThreadPool>(std::max<std::size_t>(1, limits.workers));
-    std::vector<epoll_event> events(256);
-    auto nextSweep = Clock::now() + SWEEP_INTERVAL;
-    for (;;) {
-        if (server.stopping && !closedForStop) {
-            closedForStop = true;
-            Watch(server.listener, 0, EPOLL_CTL_DEL);
-            std::vector<Connection*> waiting;
-            for (auto& [fd, connection] : connections) {
-                if (!connection->busy) {
-                    waiting.push_back(connection.get());
-                }
-            }
-            for (auto* connection : waiting) {
-                Close(*connection);
-            }
-        }
-        if (closedForStop && busy == 0) {
-            break;
-        }
-        int ready = epoll_wait(epoll, events.data(), static_cast<int>(events.size()),
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, limits.workers); ++i) {
+        int set = connectionSets[i % connectionSets.size()];
+        workers.emplace_back([this, set] { Work(set); });
+    }
+    std::vector<epoll_event> events(16);
+    while (!server.stopping) {
+        int ready = epoll_wait(acceptSet, events.data(), static_cast<int>(events.size()),
                                static_cast<int>(SWEEP_INTERVAL.count()));
         auto now = Clock::now();
         for (int i = 0; i < ready; ++i) {
-            int fd = events[static_cast<std::size_t>(i)].data.fd;
-            if (fd == server.listener) {
+            if (events[static_cast<std::size_t>(i)].data.fd == server.listener && !server.stopping) {
                 Accept(now);
-            } else if (fd == server.wakeup) {
-                TakeBack(now);
-            } else if (auto found = connections.find(fd);
-                       found != connections.end() && !found->second->busy) {
-                Read(*found->second, now);
             }
         }
-        if (now >= nextSweep) {
-            Sweep(now);
-            nextSweep = now + SWEEP_INTERVAL;
-        }
+        Sweep(now, false);
     }
-    workers->shutdown();
+    Watch(acceptSet, server.listener, 0, EPOLL_CTL_DEL);
+    // The wake-up, readable from now on, sends every worker home once its request is answered.
+    for (int set : connectionSets) {
+        Watch(set, server.wakeup, EPOLLIN, EPOLL_CTL_ADD);
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    Sweep(Clock::now(), true);
 }
 
 ConnectionServer::ConnectionServer(ConnectionLimits limits) : limits(limits) {
@@ -405,8 +411,13 @@ ConnectionServer::~ConnectionServer() {
             close(fd);
         }
     }
-    if (loop && loop->epoll >= 0) {
-        close(loop->epoll);
+    if (loop) {
+        for (int set : loop->connectionSets) {
+            close(set);
+        }
+        if (loop->acceptSet >= 0) {
+            close(loop->acceptSet);
+        }
     }
 }
 
@@ -457,13 +468,21 @@ Platform::Result<int> ConnectionServer::Bind(const std::string& host, int port) 
         Describe(bound, ip, boundPort);
     }
     loop = std::make_unique<Loop>(*this);
-    loop->epoll = epoll_create1(EPOLL_CLOEXEC);
+    auto workers = std::max<std::size_t>(1, limits.workers);
+    for (std::size_t i = 0; i < (workers + WORKERS_PER_SET - 1) / WORKERS_PER_SET; ++i) {
+        int set = epoll_create1(EPOLL_CLOEXEC);
+        if (set < 0) {
+            return Error{fmt::format("Cannot watch the connections: {0}", std::strerror(errno))};
+        }
+        loop->connectionSets.push_back(set);
+    }
+    loop->acceptSet = epoll_create1(EPOLL_CLOEXEC);
     wakeup = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (loop->epoll < 0 || wakeup < 0) {
+    if (loop->acceptSet < 0 || wakeup < 0) {
         return Error{fmt::format("Cannot watch the connections: {0}", std::strerror(errno))};
     }
-    loop->Watch(listener, EPOLLIN, EPOLL_CTL_ADD);
-    loop->Watch(wakeup, EPOLLIN, EPOLL_CTL_ADD);
+    loop->Watch(loop->acceptSet, listener, EPOLLIN, EPOLL_CTL_ADD);
+    loop->Watch(loop->acceptSet, wakeup, EPOLLIN, EPOLL_CTL_ADD);
     return boundPort;
 }
 

@@ -25,11 +25,11 @@ struct ConnectionLimits {
 };
 
 /// The HTTP server of the game service: cpp-httplib's routing and request handling behind a front of
-/// its own that owns the connections. One thread watches every socket (epoll) and gathers each request
-/// until it is complete; only then does a worker run it. So idle keep-alive connections and requests
-/// that arrive slowly or never finish cost a socket and a buffer, never a worker, and cannot delay the
-/// callers whose requests are whole. The port is bound exclusively: a second server on a port in use
-/// fails to start instead of sharing it.
+/// its own that owns the connections. The workers wait on every socket at once (epoll): the one woken
+/// for a connection reads what has come, and only once a request is whole does it run it, on the spot.
+/// So idle keep-alive connections and requests that arrive slowly or never finish cost a socket and a
+/// buffer, never a worker, and cannot delay the callers whose requests are whole. The port is bound
+/// exclusively: a second server on a port in use fails to start instead of sharing it.
 ///
 /// Routes and handlers are set through the httplib::Server members before `Bind`. `Bind` and `Stop`
 /// come from the owner's thread, `Serve` runs on a thread of the owner's.
@@ -40,7 +40,8 @@ public:
 
     /// Binds and listens; the port (the system's pick for port 0), or why it cannot.
     Platform::Result<int> Bind(const std::string& host, int port);
-    /// Accepts and serves until `Stop`, on the calling thread; the workers start and end with it.
+    /// Accepts, and closes connections past their deadlines, on the calling thread until `Stop`; the
+    /// workers start and end with it.
     void Serve();
     /// Stops accepting, closes the connections between requests and lets `Serve` return once the
     /// requests in progress are answered. Any thread.
@@ -50,7 +51,7 @@ private:
     struct Loop;
     ConnectionLimits limits;
     int listener = -1;
-    int wakeup = -1; ///< eventfd: workers and `Stop` wake the loop
+    int wakeup = -1; ///< eventfd: `Stop` wakes the accepting thread, then the workers
     std::atomic<bool> stopping{false};
     std::unique_ptr<Loop> loop;
 };
