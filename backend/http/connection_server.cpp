@@ -172,7 +172,9 @@ struct ConnectionServer::Loop {
     std::size_t nextSet = 0;         ///< where the next connection goes
     int acceptSet = -1;              ///< epoll set of the listener and the wake-up, for the thread in `Serve`
     std::size_t maxConnections = 0;
-    std::mutex connectionsMutex; ///< before any connection's lock, never after
+    /// May be taken while holding a connection's lock; while it is held, connections' locks are only
+    /// tried, never waited for.
+    std::mutex connectionsMutex;
     std::unordered_map<int, Shared> connections;
     bool listenerPaused = false;
     std::vector<std::thread> workers;
@@ -225,15 +227,17 @@ bool ConnectionServer::Loop::EvictIdle() {
 void ConnectionServer::Loop::Accept(Clock::time_point now) {
     for (;;) {
         int fd = accept4(server.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int problem = errno;
         std::lock_guard lock(connectionsMutex);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) {
+            if (problem == EINTR || problem == ECONNABORTED) {
                 continue;
             }
-            if ((errno == EMFILE || errno == ENFILE) && EvictIdle()) {
+            bool filesFull = problem == EMFILE || problem == ENFILE;
+            if (filesFull && EvictIdle()) {
                 continue;
             }
-            if (errno == EMFILE || errno == ENFILE) {
+            if (filesFull) {
                 // Nothing to give up: wait for the next sweep rather than spin on a full table.
                 Watch(acceptSet, server.listener, 0, EPOLL_CTL_MOD);
                 listenerPaused = true;
