@@ -1,13 +1,10 @@
 #include "backend/http/server.h"
 
+#include "backend/http/connection_server.h"
 #include "backend/service/game_service.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <fmt/format.h>
-#include <httplib.h>
-#include <sys/socket.h>
 #include <thread>
 
 namespace Oozeway::Backend {
@@ -60,8 +57,9 @@ struct Server::Impl {
     ServerOptions options;
     std::shared_ptr<IStore> store;
     std::unique_ptr<GameService> service;
-    httplib::Server http;
-    std::thread listener;
+    std::unique_ptr<Retention> retention;
+    std::unique_ptr<ConnectionServer> http;
+    std::thread loop;
     int port = 0;
     std::string baseUrl;
     bool stopped = false;
@@ -110,6 +108,7 @@ struct Server::Impl {
 
     void Routes() {
         GameService& s = *service;
+        ConnectionServer& http = *this->http;
         http.Post("/api/v1/login/device", Open([&s](const httplib::Request& r) { return s.Login(r.body); }));
         http.Post("/api/v1/functions/execute",
                   Authenticated([&s](const httplib::Request& r, const Session& session) {
@@ -181,6 +180,11 @@ struct Server::Impl {
             case 400:
                 reply = ErrorReply(ErrorCode::InvalidParameter, "The HTTP request is malformed");
                 break;
+            case 414:
+                reply = ErrorReply(ErrorCode::UriTooLong,
+                                   fmt::format("The request's path and query are longer than {0} bytes",
+                                               CPPHTTPLIB_REQUEST_URI_MAX_LENGTH));
+                break;
             default:
                 reply = ErrorReply(ErrorCode::InternalError, fmt::format("HTTP error {0}", response.status));
                 reply.body["HttpCode"] = response.status;
@@ -229,40 +233,21 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     impl->store = store;
-    auto& http = impl->http;
-    int threads = options.threads > 0
-                      ? options.threads
-                      : std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http.set_payload_max_length(options.maxBodyBytes);
-    // Without it, a request written in two parts waits for the delayed ACK (40 ms per call on Linux).
-    http.set_tcp_nodelay(true);
-    http.set_keep_alive_max_count(10000);
-    http.set_keep_alive_timeout(5);
-    http.set_read_timeout(10, 0);
-    http.set_write_timeout(10, 0);
-
-    // The library listens with a backlog of 5, compiled in; with many players connecting at once the
-    // kernel then drops connections. Remember the listening socket so its backlog can be raised.
-    auto listening = std::make_shared<std::atomic<int>>(-1);
-    http.set_socket_options([listening](socket_t socket) {
-        httplib::default_socket_options(socket);
-        int expected = -1;
-        listening->compare_exchange_strong(expected, socket);
-    });
-    if (options.port == 0) {
-        impl->port = http.bind_to_any_port(options.host);
-    } else {
-        impl->port = http.bind_to_port(options.host, options.port) ? options.port : -1;
+    ConnectionLimits limits;
+    limits.workers = options.threads > 0
+                         ? static_cast<std::size_t>(options.threads)
+                         : static_cast<std::size_t>(
+                               std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency())));
+    limits.maxConnections = options.maxConnections;
+    limits.maxBodyBytes = options.maxBodyBytes;
+    limits.idleTimeout = options.idleTimeout;
+    limits.requestTimeout = options.requestTimeout;
+    impl->http = std::make_unique<ConnectionServer>(limits);
+    auto bound = impl->http->Bind(options.host, options.port);
+    if (!bound) {
+        return Error{bound.ErrorMessage()};
     }
-    if (impl->port > 0 && listening->load() >= 0 && ::listen(listening->load(), SOMAXCONN) != 0) {
-        impl->Log(LogType::Warning,
-                  "Backend: could not raise the listen backlog; bursts of connections may fail");
-    }
-    if (impl->port <= 0) {
-        return Error{fmt::format("Cannot listen on {0}:{1}; is the address valid and the port free?",
-                                 options.host, options.port)};
-    }
+    impl->port = bound.Value();
     impl->baseUrl = fmt::format("http://{0}:{1}", HostForUrl(options.host), impl->port);
     ServiceSettings settings{options.publicUrl.empty() ? impl->baseUrl : options.publicUrl,
                              options.sessionLifetimeSeconds, options.clock, options.log};
@@ -272,16 +257,10 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     impl->service = std::make_unique<GameService>(store, std::move(settings), std::move(economy.Value()));
     impl->Routes();
 
-    impl->listener = std::thread([&http] { http.listen_after_bind(); });
-    // stop() is a no-op until the accept loop runs, so do not hand out a server that could not be stopped.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!http.is_running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    impl->retention = std::make_unique<Retention>(store, options.retention, options.clock, options.log);
+    impl->retention->RunInBackground();
+    impl->loop = std::thread([http = impl->http.get()] { http->Serve(); });
     std::unique_ptr<Server> server(new Server(std::move(impl)));
-    if (!server->impl->http.is_running()) {
-        return Error{"The HTTP server did not start"};
-    }
     server->impl->Log(LogType::Info, fmt::format("Backend: serving on {0}", server->impl->baseUrl));
     return server;
 }
@@ -291,10 +270,11 @@ void Server::Stop() {
         return;
     }
     impl->stopped = true;
-    impl->http.stop();
-    if (impl->listener.joinable()) {
-        impl->listener.join();
+    impl->http->Stop();
+    if (impl->loop.joinable()) {
+        impl->loop.join();
     }
+    impl->retention.reset();
 }
 
 int Server::Port() const {

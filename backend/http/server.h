@@ -1,8 +1,10 @@
 #pragma once
 
+#include "backend/service/retention.h"
 #include "backend/service/service_log.h"
 #include "backend/storage/store.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,15 +19,23 @@ struct ServerOptions {
     std::int64_t sessionLifetimeSeconds = 24 * 3600;
     std::size_t maxBodyBytes = 64 * 1024; ///< larger request bodies are refused with 413
     int threads = 0;                      ///< HTTP workers; 0: max(16, 2 × hardware threads)
-    std::function<std::int64_t()> clock;  ///< seconds since the Unix epoch; system clock when empty
-    ServiceLog log;                       ///< thread-safe; nothing is logged when empty
+    /// A keep-alive connection without a request is closed after this long.
+    std::chrono::milliseconds idleTimeout{5000};
+    /// A request must have arrived whole this long after its first byte.
+    std::chrono::milliseconds requestTimeout{10000};
+    std::size_t maxConnections = 0; ///< open at once; 0: the process's file limit less a reserve
+    UnixClock clock;                ///< the system clock when empty
+    RetentionSettings retention;    ///< purge of expired sessions and old idempotent replies
+    ServiceLog log;                 ///< thread-safe; nothing is logged when empty
 };
 
-/// The game service over HTTP/JSON: binds, then serves on its own threads until stopped. The store must
-/// hold a seed. Created and stopped from one thread; the routes run on the HTTP workers.
+/// The game service over HTTP/JSON: binds its port exclusively, then serves on its own threads until
+/// stopped (see `ConnectionServer`). The store must hold a seed. Created and stopped from one thread; the
+/// routes run on the HTTP workers.
 class Server {
 public:
-    /// Binds the address and starts serving; fails when the address is taken or the store has no seed.
+    /// Binds the address and starts serving; fails when the address is in use (also by another process)
+    /// or the store has no seed.
     static Platform::Result<std::unique_ptr<Server>> Start(std::shared_ptr<IStore> store,
                                                            ServerOptions options);
     /// Stops serving and waits for the workers.

@@ -6,7 +6,6 @@
 #include "platform/backend/secure_random.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fmt/format.h>
 
 namespace Oozeway::Backend {
@@ -55,6 +54,19 @@ bool IsContentKey(std::string_view key) {
     });
 }
 
+/// A login field under either of its names: the service's own, or the one of the mobile client's call
+/// (`AndroidDeviceId`, `AndroidDevice`). Both may come only when they agree.
+std::optional<std::string> EitherString(JsonFields& fields, std::string_view name, std::string_view alias,
+                                        std::size_t minLength, std::size_t maxLength) {
+    auto value = fields.OptionalString(name, minLength, maxLength);
+    auto other = fields.OptionalString(alias, minLength, maxLength);
+    if (value && other && *value != *other) {
+        fields.Fail(fmt::format("'{0}' and '{1}' are two names of one field and differ; send one of them",
+                                name, alias));
+    }
+    return value ? value : other;
+}
+
 Reply FunctionReply(const std::string& name, json result) {
     Reply reply;
     reply.body = {{"FunctionName", name}, {"FunctionResult", std::move(result)}};
@@ -67,12 +79,7 @@ GameService::GameService(std::shared_ptr<IStore> store, ServiceSettings settings
     : store(std::move(store)), settings(std::move(settings)), economy(std::move(economy)) {}
 
 std::int64_t GameService::Now() const {
-    if (settings.clock) {
-        return settings.clock();
-    }
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return UnixNow(settings.clock);
 }
 
 void GameService::Log(LogType type, const std::string& message) const {
@@ -93,16 +100,19 @@ Reply GameService::Login(const std::string& body) {
         return *refused;
     }
     JsonFields fields(std::get<json>(parsed));
-    auto deviceId = fields.String("DeviceId", 1, MAX_DEVICE_ID);
+    auto deviceId = EitherString(fields, "DeviceId", "AndroidDeviceId", 1, MAX_DEVICE_ID);
+    if (!deviceId) {
+        fields.Fail("'DeviceId' (or 'AndroidDeviceId') is missing");
+    }
     auto os = fields.OptionalString("OS", 0, MAX_DEVICE_TEXT).value_or("");
-    auto model = fields.OptionalString("DeviceModel", 0, MAX_DEVICE_TEXT).value_or("");
+    auto model = EitherString(fields, "DeviceModel", "AndroidDevice", 0, MAX_DEVICE_TEXT).value_or("");
     bool createAccount = fields.OptionalBoolean("CreateAccount").value_or(false);
     if (!fields.Ok()) {
         return Invalid(fields);
     }
 
     // Whoever knows a device identifier can log in as its player, so it is kept like a password.
-    auto deviceHash = Sha256Hex("device:" + deviceId);
+    auto deviceHash = Sha256Hex("device:" + *deviceId);
     auto ticket = SecureRandomHex(TICKET_BYTES);
     auto now = Now();
     std::optional<Reply> refused;

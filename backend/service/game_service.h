@@ -2,6 +2,7 @@
 
 #include "backend/service/reply.h"
 #include "backend/service/service_log.h"
+#include "backend/service/unix_clock.h"
 #include "backend/storage/store.h"
 
 #include <functional>
@@ -15,8 +16,8 @@ namespace Oozeway::Backend {
 struct ServiceSettings {
     std::string publicUrl;                           ///< base of content download addresses, no trailing '/'
     std::int64_t sessionLifetimeSeconds = 24 * 3600; ///< how long a session ticket stays valid
-    std::function<std::int64_t()> clock; ///< seconds since the Unix epoch; the system clock when empty
-    ServiceLog log;                      ///< thread-safe; entries are dropped when empty
+    UnixClock clock;                                 ///< the system clock when empty
+    ServiceLog log;                                  ///< thread-safe; entries are dropped when empty
 };
 
 /// The logged-in player a request acts for; every player-data call is limited to this key.

@@ -8,6 +8,8 @@ int HttpStatusFor(ErrorCode code) {
         return 200;
     case ErrorCode::BodyTooLarge:
         return 413;
+    case ErrorCode::UriTooLong:
+        return 414;
     case ErrorCode::RouteNotFound:
     case ErrorCode::AccountNotFound:
     case ErrorCode::PlayerNotFound:

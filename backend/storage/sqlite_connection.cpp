@@ -109,11 +109,12 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const Settings&
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
     // Writers queue on the busy handler instead of failing at once.
     sqlite3_busy_timeout(db, settings.busyTimeoutMs);
-    // The page size only takes effect on a new, empty database, before journal_mode creates the WAL.
+    // The page size only takes effect on a new, empty database, before journal_mode creates the WAL:
+    // files made with another size keep theirs.
     auto status =
-        connection->Execute(settings.fullSync ? "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; "
+        connection->Execute(settings.fullSync ? "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; "
                                                 "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
-                                              : "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; "
+                                              : "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; "
                                                 "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     if (!status) {
         return Error{fmt::format("Cannot configure database {0}: {1}", settings.path, status.ErrorMessage())};

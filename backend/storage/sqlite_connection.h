@@ -85,6 +85,8 @@ public:
     /// The cached prepared statement for this SQL text. The text must stay alive as long as the
     /// connection (the store only uses string literals).
     Platform::Result<std::unique_ptr<SqliteStatement>> Prepare(const char* sql);
+    /// The rows changed by the last INSERT, UPDATE or DELETE.
+    std::int64_t Changes() const { return sqlite3_changes64(db); }
     /// Whether a transaction is open (SQLite ends one by itself after some failures).
     bool InTransaction() const { return sqlite3_get_autocommit(db) == 0; }
 

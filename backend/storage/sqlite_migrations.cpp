@@ -116,11 +116,18 @@ CREATE TABLE IF NOT EXISTS initial_inventory (
 CREATE TABLE IF NOT EXISTS content (key TEXT PRIMARY KEY, body BLOB NOT NULL);
 )sql";
 
+// The background purge finds expired sessions and old replies of every player by their time.
+constexpr const char* kVersion2 = R"sql(
+CREATE INDEX sessions_expiry ON sessions(expires_at);
+CREATE INDEX idempotent_replies_age ON idempotent_replies(created_at);
+)sql";
+
 constexpr Platform::SchemaMigration kMigrations[] = {
     {1,
      "players, sessions, balances with the append-only ledger, idempotent replies, inventory, level "
      "records, notifications, push devices and the seed tables",
      kVersion1},
+    {2, "indexes by time on sessions and idempotent replies, for their purge", kVersion2},
 };
 
 } // namespace

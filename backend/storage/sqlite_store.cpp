@@ -207,6 +207,12 @@ public:
         return Exec(c, "DELETE FROM sessions WHERE player = ? AND expires_at <= ?", player, now);
     }
 
+    Result<std::int64_t> PurgeSessions(std::int64_t expiredBefore, std::int64_t limit) override {
+        return Delete("DELETE FROM sessions WHERE ticket_hash IN (SELECT ticket_hash FROM sessions WHERE "
+                      "expires_at < ? LIMIT ?)",
+                      expiredBefore, limit);
+    }
+
     Result<std::optional<std::int64_t>> ReadBalance(PlayerKey player, const std::string& currency) override {
         return QueryOne<std::int64_t>(c, "SELECT amount FROM balances WHERE player = ? AND currency = ?",
                                       ReadInt, player, currency);
@@ -268,6 +274,12 @@ public:
                     player, idempotencyKey, reply.requestHash, reply.status, reply.body, now);
     }
 
+    Result<std::int64_t> PurgeReplies(std::int64_t givenBefore, std::int64_t limit) override {
+        return Delete("DELETE FROM idempotent_replies WHERE (player, idempotency_key) IN (SELECT player, "
+                      "idempotency_key FROM idempotent_replies WHERE created_at < ? LIMIT ?)",
+                      givenBefore, limit);
+    }
+
     Result<std::optional<LevelRecord>> ReadLevelRecord(PlayerKey player, int level) override {
         return QueryOne<LevelRecord>(
             c, "SELECT best_stars, completions FROM level_records WHERE player = ? AND level = ?",
@@ -303,6 +315,15 @@ public:
     }
 
 private:
+    /// Runs a DELETE; the rows it removed.
+    template <class... Args>
+    Result<std::int64_t> Delete(const char* sql, const Args&... args) {
+        if (auto deleted = Exec(c, sql, args...); !deleted) {
+            return Fail(deleted);
+        }
+        return c.Changes();
+    }
+
     SqliteConnection& c;
 };
 
@@ -379,7 +400,9 @@ SqliteStore::~SqliteStore() {
 }
 
 Status SqliteStore::Transact(const std::function<Status(SqliteConnection&)>& work) {
-    PendingWrite pending{&work, std::nullopt};
+    PendingWrite pending;
+    pending.work = &work;
+    ++inFlight;
     {
         std::lock_guard lock(queueMutex);
         if (!writerThread.joinable()) {
@@ -388,12 +411,18 @@ Status SqliteStore::Transact(const std::function<Status(SqliteConnection&)>& wor
         queue.push_back(&pending);
     }
     queueChanged.notify_one();
-    std::unique_lock lock(queueMutex);
-    finished.wait(lock, [&] { return pending.outcome.has_value(); });
-    return *pending.outcome;
+    std::unique_lock lock(pending.mutex);
+    pending.done.wait(lock, [&] { return pending.outcome.has_value(); });
+    --inFlight;
+    return std::move(*pending.outcome);
 }
 
 void SqliteStore::WriterLoop() {
+    // Clients that write again as soon as they are answered come back together: a batch waits for as
+    // many writers as were in flight when the last one committed, so that they share one commit
+    // instead of splitting into two groups that take turns. The number follows a rise at once and a
+    // fall by one a batch, so that a writer on its way back at that moment is still waited for.
+    std::size_t expected = 1;
     for (;;) {
         std::vector<PendingWrite*> batch;
         {
@@ -402,23 +431,38 @@ void SqliteStore::WriterLoop() {
             if (queue.empty()) {
                 return;
             }
-            while (!queue.empty() && batch.size() < MAX_BATCH) {
-                batch.push_back(queue.front());
-                queue.pop_front();
-            }
         }
-        auto outcomes = RunBatch(batch);
-        {
-            std::lock_guard lock(queueMutex);
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                batch[i]->outcome = std::move(outcomes[i]);
-            }
+        auto outcomes = RunBatch(batch, expected);
+        expected = std::max(inFlight.load(), expected > 1 ? expected - 1 : 1);
+        // Only the callers of this batch wake, each once.
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            std::lock_guard lock(batch[i]->mutex);
+            batch[i]->outcome = std::move(outcomes[i]);
+            batch[i]->done.notify_one();
         }
-        finished.notify_all();
     }
 }
 
-std::vector<Status> SqliteStore::RunBatch(const std::vector<PendingWrite*>& batch) {
+bool SqliteStore::Gather(std::vector<PendingWrite*>& batch, std::size_t expected,
+                         std::optional<std::chrono::steady_clock::time_point>& until) {
+    std::unique_lock lock(queueMutex);
+    if (queue.empty() && batch.size() < std::min(expected, MAX_BATCH) && !stopping) {
+        if (!until) {
+            until = std::chrono::steady_clock::now() + GATHER_WAIT;
+        }
+        queueChanged.wait_until(lock, *until, [this] { return stopping || !queue.empty(); });
+    }
+    auto before = batch.size();
+    while (!queue.empty() && batch.size() < MAX_BATCH) {
+        batch.push_back(queue.front());
+        queue.pop_front();
+    }
+    return batch.size() > before;
+}
+
+std::vector<Status> SqliteStore::RunBatch(std::vector<PendingWrite*>& batch, std::size_t expected) {
+    std::optional<std::chrono::steady_clock::time_point> until;
+    Gather(batch, expected, until);
     std::vector<Status> outcomes(batch.size(), Platform::Success());
     auto failAll = [&](std::size_t from, const std::string& message) {
         for (std::size_t i = from; i < outcomes.size(); ++i) {
@@ -442,7 +486,8 @@ std::vector<Status> SqliteStore::RunBatch(const std::vector<PendingWrite*>& batc
     if (auto begun = begin(0); !begun) {
         return failAll(0, begun.ErrorMessage());
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
+    for (std::size_t i = 0; i < batch.size() || Gather(batch, expected, until); ++i) {
+        outcomes.resize(batch.size(), Platform::Success());
         if (auto saved = c.Execute("SAVEPOINT job"); !saved) {
             outcomes[i] = saved;
             continue;

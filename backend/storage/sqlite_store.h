@@ -3,6 +3,8 @@
 #include "backend/storage/sqlite_connection.h"
 #include "backend/storage/store.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -78,16 +80,30 @@ private:
 
     explicit SqliteStore(const SqliteOptions& options) : options(options) {}
     Result<std::unique_ptr<Lease>> Acquire();
+    /// A caller's write in the queue. The writer sets the outcome and wakes that caller alone, under
+    /// the write's own lock, so the caller cannot return (and take this object off its stack) before
+    /// the writer is done with it.
     struct PendingWrite {
         const std::function<Status(SqliteConnection&)>* work;
-        std::optional<Status> outcome; ///< set by the writer thread, under queueMutex
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<Status> outcome; ///< under `mutex`
     };
     /// Queues the work for the writer thread and waits for its outcome (after the COMMIT).
     Status Transact(const std::function<Status(SqliteConnection&)>& work);
     void WriterLoop();
-    std::vector<Status> RunBatch(const std::vector<PendingWrite*>& batch);
+    /// Runs the batch's writes in one transaction and commits them. While fewer than `expected` have
+    /// run, it takes in the writes queued meanwhile, and waits for them a little when there are none.
+    std::vector<Status> RunBatch(std::vector<PendingWrite*>& batch, std::size_t expected);
+    /// Moves queued writes into the batch; waits until `until` (set on the first wait) when there are
+    /// none yet and the batch has fewer than `expected`. Whether any were added.
+    bool Gather(std::vector<PendingWrite*>& batch, std::size_t expected,
+                std::optional<std::chrono::steady_clock::time_point>& until);
 
     static constexpr std::size_t MAX_BATCH = 256;
+    /// How long a batch waits for writers that are expected back (their last write has just been
+    /// answered and their next one is on its way) before it commits without them.
+    static constexpr std::chrono::microseconds GATHER_WAIT{1000};
     /// Runs `read` on a pooled connection, which goes back to the pool afterwards; a connection that
     /// cannot be had is the read's error. Any thread.
     template <class Work>
@@ -102,8 +118,9 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> idle;
     std::mutex queueMutex;
     std::condition_variable queueChanged;
-    std::condition_variable finished;
     std::deque<PendingWrite*> queue;
+    /// Callers inside `Transact`: queued, running or waiting for their commit.
+    std::atomic<std::size_t> inFlight{0};
     bool stopping = false;
     std::thread writerThread;
     std::unique_ptr<SqliteConnection> writer; ///< the writer thread's own

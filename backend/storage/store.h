@@ -24,6 +24,8 @@ public:
     virtual Status SaveSession(const std::string& ticketHash, PlayerKey player, std::int64_t expiresAt) = 0;
     /// Drops the player's sessions that expired before `now`, so the table does not grow without end.
     virtual Status DeleteExpiredSessions(PlayerKey player, std::int64_t now) = 0;
+    /// Deletes up to `limit` sessions of any player that expired before `expiredBefore`; how many.
+    virtual Result<std::int64_t> PurgeSessions(std::int64_t expiredBefore, std::int64_t limit) = 0;
 
     /// The stored balance, or nothing when the player has no row for that currency.
     virtual Result<std::optional<std::int64_t>> ReadBalance(PlayerKey player,
@@ -38,6 +40,8 @@ public:
                                                          const std::string& idempotencyKey) = 0;
     virtual Status SaveReply(PlayerKey player, const std::string& idempotencyKey, const StoredReply& reply,
                              std::int64_t now) = 0;
+    /// Deletes up to `limit` stored replies given before `givenBefore`; how many.
+    virtual Result<std::int64_t> PurgeReplies(std::int64_t givenBefore, std::int64_t limit) = 0;
 
     virtual Result<std::optional<LevelRecord>> ReadLevelRecord(PlayerKey player, int level) = 0;
     virtual Status SaveLevelRecord(PlayerKey player, int level, const LevelRecord& record) = 0;

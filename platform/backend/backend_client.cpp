@@ -63,9 +63,10 @@ bool BackendClient::IsLoggedIn() const {
     return !Ticket().empty();
 }
 
-void BackendClient::SetTicket(std::string value) {
+void BackendClient::SetSession(std::string value, const LoginRequest& request) {
     std::lock_guard lock(ticketMutex);
     ticket = std::move(value);
+    login = request;
 }
 
 std::string BackendClient::Ticket() const {
@@ -74,6 +75,48 @@ std::string BackendClient::Ticket() const {
 }
 
 BackendClient::Reply BackendClient::Perform(std::size_t worker, const Call& call) {
+    std::string sentTicket;
+    auto reply = Exchange(worker, call, sentTicket);
+    const auto* refused = std::get_if<BackendError>(&reply);
+    if (!call.authenticated || sentTicket.empty() || refused == nullptr || refused->HttpCode != 401) {
+        return reply;
+    }
+    if (auto problem = Renew(worker, sentTicket); !problem.empty()) {
+        auto failure = *refused;
+        failure.ErrorMessage += "; logging in again failed: " + problem;
+        return failure;
+    }
+    return Exchange(worker, call, sentTicket);
+}
+
+std::string BackendClient::Renew(std::size_t worker, const std::string& refusedTicket) {
+    std::lock_guard renewing(renewMutex);
+    std::optional<LoginRequest> request;
+    {
+        std::lock_guard lock(ticketMutex);
+        if (ticket != refusedTicket) {
+            return {};
+        }
+        request = login;
+    }
+    if (!request) {
+        return "there was no login to repeat";
+    }
+    std::string unused;
+    auto reply = Exchange(worker, LoginCall(*request), unused);
+    if (auto* failed = std::get_if<BackendError>(&reply)) {
+        return failed->ErrorMessage;
+    }
+    std::string sessionTicket;
+    auto parsed = ParseLoginResult(std::get<json>(reply), sessionTicket);
+    if (!parsed) {
+        return parsed.ErrorMessage();
+    }
+    SetSession(std::move(sessionTicket), *request);
+    return {};
+}
+
+BackendClient::Reply BackendClient::Exchange(std::size_t worker, const Call& call, std::string& sentTicket) {
     if (!validUrl) {
         return BackendError{
             fmt::format("The backend address '{0}' is not an http:// or https:// address", settings.baseUrl),
@@ -89,8 +132,9 @@ BackendClient::Reply BackendClient::Perform(std::size_t worker, const Call& call
         request.path = pathPrefix + call.path;
         request.body = call.body;
         request.headers.emplace_back("X-Title-Id", settings.titleId);
-        if (auto current = Ticket(); !current.empty()) {
-            request.headers.emplace_back("Authorization", "Bearer " + current);
+        sentTicket = call.authenticated ? Ticket() : std::string();
+        if (!sentTicket.empty()) {
+            request.headers.emplace_back("Authorization", "Bearer " + sentTicket);
         }
         if (!call.idempotencyKey.empty()) {
             request.headers.emplace_back("Idempotency-Key", call.idempotencyKey);
@@ -171,21 +215,24 @@ void BackendClient::Send(Call call, Parse parse, ResultCallback<R> onResult, Err
     });
 }
 
-void BackendClient::LoginWithDevice(const LoginRequest& request, ResultCallback<LoginResult> onResult,
-                                    ErrorCallback onError) {
+BackendClient::Call BackendClient::LoginCall(const LoginRequest& request) {
     json body = {{"DeviceId", request.AndroidDeviceId},
                  {"OS", request.OS},
                  {"DeviceModel", request.AndroidDevice},
                  {"CreateAccount", request.CreateAccount}};
-    Call call{"POST", "/api/v1/login/device", body.dump(), "", false};
+    return {"POST", "/api/v1/login/device", body.dump(), "", false, false};
+}
+
+void BackendClient::LoginWithDevice(const LoginRequest& request, ResultCallback<LoginResult> onResult,
+                                    ErrorCallback onError) {
     Send<LoginResult>(
-        std::move(call),
-        [this](const json& reply) {
+        LoginCall(request),
+        [this, request](const json& reply) {
             std::string sessionTicket;
             auto result = ParseLoginResult(reply, sessionTicket);
             if (result) {
                 // Stored before the callback is posted, so calls made from the callback are logged in.
-                SetTicket(std::move(sessionTicket));
+                SetSession(std::move(sessionTicket), request);
             }
             return result;
         },

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,6 +31,11 @@ struct BackendClientSettings {
 /// money or run server functions carry an idempotency key that every retry reuses, so the service
 /// applies them once; a login whose reply was lost is not repeated, because a second attempt would not
 /// report the account as newly created.
+///
+/// Session tickets expire (after a day by default). A call whose ticket the service refuses (401:
+/// expired, or no longer known) logs in again with the request of the last successful login and is then
+/// sent once more, with the same idempotency key; calls that meet the same refused ticket at once share
+/// one new login. The game is not told: its callbacks see only the repeated call's outcome.
 ///
 /// Create, call and destroy on the main thread. Destroying the client aborts the calls in flight and
 /// drops their callbacks; callbacks already handed to the dispatcher still run.
@@ -70,15 +76,23 @@ private:
         std::string path; ///< below the base address, with its query
         std::string body;
         std::string idempotencyKey;
-        bool repeatable = true; ///< may be sent again after a reply was lost
+        bool repeatable = true;    ///< may be sent again after a reply was lost
+        bool authenticated = true; ///< carries the session ticket (all but the login)
     };
     using Reply = std::variant<nlohmann::json, BackendError>;
 
     template <class R, class Parse>
     void Send(Call call, Parse parse, ResultCallback<R> onResult, ErrorCallback onError);
-    /// Worker thread: the call with its retries, up to a JSON reply or the final error.
+    /// Worker thread: the call with its retries and, when its ticket is refused, one renewal of the
+    /// session, up to a JSON reply or the final error.
     Reply Perform(std::size_t worker, const Call& call);
-    void SetTicket(std::string ticket);
+    /// Worker thread: the call with its retries; `sentTicket` gets the ticket it carried.
+    Reply Exchange(std::size_t worker, const Call& call, std::string& sentTicket);
+    /// Worker thread: logs in again unless another call already replaced `refusedTicket`; empty when
+    /// there is a valid ticket now, otherwise why not.
+    std::string Renew(std::size_t worker, const std::string& refusedTicket);
+    static Call LoginCall(const LoginRequest& request);
+    void SetSession(std::string ticket, const LoginRequest& request);
     std::string Ticket() const;
 
     BackendClientSettings settings;
@@ -87,6 +101,8 @@ private:
     bool validUrl = false;
     mutable std::mutex ticketMutex;
     std::string ticket;
+    std::optional<LoginRequest> login; ///< of the ticket, to log in again with
+    std::mutex renewMutex;             ///< one renewal at a time
     std::vector<std::unique_ptr<ConnectionCache>> connections;
     WorkerPool pool; ///< last: its threads stop before the members they use go away
 };

@@ -32,6 +32,7 @@ enum class ErrorCode {
     ContentNotFound,      ///< no content file under that key
     StorageUnavailable,   ///< the service's database failed or was busy; nothing changed, retry later
     InternalError,        ///< an unexpected fault in the service
+    UriTooLong,           ///< the request's path and query exceed the service's limit
 };
 
 } // namespace Platform::Backend
@@ -42,4 +43,4 @@ inline constexpr auto Platform::EnumNames<Platform::Backend::ErrorCode> = Platfo
     "InvalidParameter", "RouteNotFound", "NotAuthenticated", "SessionExpired", "AccountNotFound",
     "TitleMismatch", "UnknownCurrency", "InsufficientFunds", "BalanceLimit", "IdempotencyKeyReused",
     "UnknownFunction", "PlayerNotFound", "CatalogNotFound", "StoreNotFound", "ContentNotFound",
-    "StorageUnavailable", "InternalError");
+    "StorageUnavailable", "InternalError", "UriTooLong");

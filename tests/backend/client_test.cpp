@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
+#include <sqlite3.h>
 #include <thread>
 
 namespace Oozeway::Backend::Testing {
@@ -156,6 +157,58 @@ TEST_F(backendClient, FailuresCarryTheServicesErrorRecord) {
               "Not enough SC: the balance is 500, 900 were asked; nothing was changed");
     ASSERT_TRUE(noCatalog->error);
     EXPECT_EQ(noCatalog->error->Error, ErrorCode::InvalidParameter) << "a space is not allowed in a version";
+}
+
+/// The player's session rows, straight from the database.
+int Sessions(TestBackend& backend, PlayerKey player) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(backend.DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sessions WHERE player = ?", -1, &count, nullptr);
+    sqlite3_bind_int64(count, 1, player);
+    int sessions = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return sessions;
+}
+
+// Tickets expire after a day, and a game left running used to fail every call from then on.
+TEST_F(backendClient, AnExpiredTicketIsRenewedByLoggingInAgain) {
+    BackendClient client(SettingsFor(backend.BaseUrl()));
+    auto login = LogIn(client, "device-left-running");
+    ASSERT_TRUE(login->result);
+    auto player = backend.Key(login->result->PlayerId);
+    backend.Advance(std::chrono::hours(25));
+
+    auto added = NewOutcome<B::CurrencyChangeResult>();
+    client.AddVirtualCurrency({"SC", 100, "reward-after-a-day"}, OnResult(added), OnError(added));
+    std::vector<OutcomePtr<B::InventoryResult>> reads;
+    for (int i = 0; i < 5; ++i) {
+        reads.push_back(NewOutcome<B::InventoryResult>());
+        client.GetInventory({}, OnResult(reads.back()), OnError(reads.back()));
+    }
+    ASSERT_TRUE(Await(added));
+    ASSERT_TRUE(added->result) << added->error->ErrorMessage;
+    EXPECT_EQ(added->result->Balance, 600);
+    for (const auto& read : reads) {
+        ASSERT_TRUE(Await(read));
+        EXPECT_TRUE(read->result) << read->error->ErrorMessage;
+    }
+    auto ledger = backend.Store().ReadLedger(player);
+    ASSERT_TRUE(ledger.Ok());
+    ASSERT_EQ(ledger.Value().size(), 2u);
+    EXPECT_EQ(ledger.Value()[1].requestId, "reward-after-a-day") << "the repeated call kept its key";
+    EXPECT_EQ(Sessions(backend, player), 1) << "the calls that met the expired ticket logged in once";
+
+    // A ticket the service no longer knows at all (its database was replaced) is renewed the same way.
+    sqlite3* db = nullptr;
+    sqlite3_open(backend.DatabasePath().c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM sessions", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto title = NewOutcome<B::TitleDataResult>();
+    client.GetTitleData({}, OnResult(title), OnError(title));
+    ASSERT_TRUE(Await(title));
+    EXPECT_TRUE(title->result) << title->error->ErrorMessage;
 }
 
 TEST_F(backendClient, AnUnreachableServiceFailsAfterItsRetries) {

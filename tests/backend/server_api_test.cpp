@@ -48,6 +48,22 @@ TEST_F(backendServerApi, LoginWithoutCreateAccountDoesNotCreateOne) {
     EXPECT_TRUE(created.body["NewlyCreated"].get<bool>()) << created.text;
 }
 
+TEST_F(backendServerApi, LoginAcceptsTheAndroidFieldNames) {
+    auto first = api.Post("/api/v1/login/device", json{{"AndroidDeviceId", "device-droid"},
+                                                       {"OS", "Android 14"},
+                                                       {"AndroidDevice", "Pixel 8"},
+                                                       {"CreateAccount", true}});
+    ASSERT_EQ(first.status, 200) << first.text;
+    EXPECT_TRUE(first.body["NewlyCreated"].get<bool>());
+    auto again = api.Post("/api/v1/login/device", Login("device-droid"));
+    EXPECT_EQ(again.body["PlayerId"], first.body["PlayerId"]) << "both names mean the same device";
+
+    auto both = api.Post("/api/v1/login/device",
+                         json{{"DeviceId", "device-droid"}, {"AndroidDeviceId", "device-other"}});
+    EXPECT_EQ(both.status, 400);
+    EXPECT_EQ(both.Error(), Code(ErrorCode::InvalidParameter)) << both.text;
+}
+
 TEST_F(backendServerApi, TicketsAreNotKeptInTheClear) {
     auto ticket = api.Login("device-secret");
     auto session = backend.Store().FindSession(ticket);

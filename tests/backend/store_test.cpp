@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 namespace Oozeway::Backend::Testing {
@@ -110,6 +111,33 @@ TEST(backendStore, ListingsAndTheEconomyAreEachReadFromOneCommit) {
         reader.join();
     }
     EXPECT_EQ(torn.load(), 0) << "reads that mixed two seeds";
+}
+
+int PageSize(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr);
+    int size = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return size;
+}
+
+// The same statements ran a third faster on 4096-byte pages than on the 1024 that new files had.
+TEST(backendStore, NewDatabasesUse4096BytePagesAndOldOnesKeepTheirs) {
+    TempDir dir;
+    ASSERT_TRUE(SqliteStore::Open({(dir / "new.sqlite3").string()}).Ok());
+    EXPECT_EQ(PageSize(dir / "new.sqlite3"), 4096);
+
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "old.sqlite3").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=1024; CREATE TABLE kept (x); PRAGMA journal_mode=WAL;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(SqliteStore::Open({(dir / "old.sqlite3").string()}).Ok());
+    EXPECT_EQ(PageSize(dir / "old.sqlite3"), 1024);
 }
 
 } // namespace

@@ -194,6 +194,20 @@ TEST_F(RemoteRepositoryTest, AFailedAddressRequestIsReportedAndTheLoadStillFinis
         << "a file without an address never counts as done";
 }
 
+TEST_F(RemoteRepositoryTest, AGameLeftRunningPastItsTicketsExpiryKeepsLoading) {
+    Connect(backend.BaseUrl());
+    backend.Advance(std::chrono::hours(25));
+    std::optional<RemoteRepository::Balances> balances;
+    std::string error;
+    RemoteRepository::LoadVirtualCurrency(
+        [&](const RemoteRepository::Balances& loaded) { balances = loaded; },
+        [&](const std::string& failed) { error = failed; });
+    ASSERT_TRUE(RunUntil([&] { return balances || !error.empty(); }));
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(balances);
+    EXPECT_EQ(balances->at("SC"), 500);
+}
+
 TEST_F(RemoteRepositoryTest, ALoadReplacedByANewOneReportsUrlCacheIsNullAndTheNewOneGetsOnlyItsFiles) {
     Connect(backend.BaseUrl());
     auto first = std::make_shared<AssetsOutcome>();

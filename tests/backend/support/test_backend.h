@@ -72,6 +72,7 @@ public:
 
     const std::string& BaseUrl() const { return server->BaseUrl(); }
     SqliteStore& Store() { return *store; }
+    std::shared_ptr<SqliteStore> SharedStore() const { return store; }
     const std::filesystem::path& Directory() const { return directory.Path(); }
     std::filesystem::path DatabasePath() const { return directory.Path() / "backend.sqlite3"; }
     void Advance(std::chrono::seconds by) { now += by.count(); }
