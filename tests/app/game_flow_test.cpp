@@ -145,4 +145,34 @@ TEST_F(DriveTest, AnUnreachableBackendLeavesTheSplashSayingSoWithRetryAndExit) {
     EXPECT_TRUE(splash.interactable.count("Splash/Exit"));
 }
 
+TEST_F(DriveTest, AWonLevelIsAnnouncedRewardedAndTheMapMovesOnToTheNextLevel) {
+    Run run = Drive(R"(until-scene Map 30
+expect-text CoinCounter 500
+tap Level1
+until-visible LevelStartPopup/Play 5
+tap LevelStartPopup/Play
+until-visible Tutorial/Skip 10
+tap Tutorial/Skip
+until-scene LevelTemplate 10
+swipe 5,2:L
+until-visible WinWindow/Next 10
+wait 4
+expect-text WinWindow/Reward +40
+tap WinWindow/Next
+until-scene Map 10
+wait 1.5
+expect-text CoinCounter 540
+until-visible LevelStartPopup 5
+expect-text LevelStartPopup lvl 2
+tap LevelStartPopup/Close
+dump
+)");
+    ExpectEveryStepHeld(run);
+    ASSERT_EQ(run.lines.size(), 20u);
+    Listing map = Widgets(run.lines[19]);
+    EXPECT_TRUE(map.ids.count(Level(1) + "/Bronze")) << "level 1 shows the stars it was won with";
+    EXPECT_TRUE(map.interactable.count(Level(2)));
+    EXPECT_FALSE(map.interactable.count(Level(3)));
+}
+
 } // namespace
