@@ -274,8 +274,9 @@ TEST_F(LoseWindowTest, TheOverlayGivesUpAfter15SecondsAndALateConfirmationStillG
     ASSERT_TRUE(Tap(LoseWindow::BUY_ID)) << "trying again asks with the same key";
     proxy.Hold(false);
     ASSERT_TRUE(Until([&] { return !Visible(LoseWindow::ID); }));
+    // The held first answer may close the window before the second request reaches the proxy.
+    ASSERT_TRUE(Until([&] { return proxy.Keys().size() == 2; }));
     auto keys = proxy.Keys();
-    ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], keys[1]);
     Settle(); // the second answer arrives too
     EXPECT_EQ(BackendCoins(), 100);
