@@ -31,8 +31,6 @@ using Platform::SceneObject;
 using Slimes::SlimeColor;
 
 constexpr int OBSTACLE_LAYER = Slimes::Slime::OBSTACLE_LAYER;
-constexpr std::array<SlimeColor, 4> SWEET_COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
-                                                 SlimeColor::Yellow};
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -166,7 +164,7 @@ void FieldTemplates::Register(Platform::Resources& resources, const Decorator& d
             }
         });
     };
-    for (SlimeColor color : SWEET_COLORS) {
+    for (SlimeColor color : Slimes::SWEET_COLORS) {
         std::string skeleton = "slime_" + Lower(Platform::EnumToString(color));
         add(SlimePath(color),
             [color, skeleton](SceneObject& root) { BuildSlime<Slimes::Slime>(root, color, skeleton); });

@@ -36,8 +36,6 @@ using Platform::Kit::Anchor;
 using Platform::Kit::At;
 using View::Gui::GameControllerViewer;
 
-constexpr std::array<SlimeColor, 4> COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
-                                           SlimeColor::Yellow};
 /// Counters read at a glance; the controls' side is the kit's touch size and more.
 constexpr float COUNTER_FONT = 40;
 constexpr Vector2 CONTROL_SIZE{100, 100};
@@ -132,7 +130,7 @@ void BuildSweets(Transform& display, GameControllerViewer& controller) {
     row.childAlignment = Platform::GridLayoutGroup::Alignment::MiddleCenter;
     auto& panel = strip.AddComponent<View::Gui::SweetsPanel>();
     strip.AddComponent<View::Gui::SweetsFlightTarget>().panel = Ref<View::Gui::SweetsPanel>(panel);
-    for (SlimeColor color : COLORS) {
+    for (SlimeColor color : Logic::Slimes::SWEET_COLORS) {
         std::string_view name = Platform::EnumToString(color);
         SceneObject& object = Platform::Kit::Panel(strip.GetTransform(), "Sweet" + std::string(name),
                                                    At(Anchor::Center, {0, 0}, {150, 64}), "UI/counter");

@@ -29,8 +29,6 @@ namespace {
 using Logic::Slimes::SlimeColor;
 
 /// The colours that have sweets (exits).
-constexpr std::array<SlimeColor, 4> EXIT_COLORS{SlimeColor::Red, SlimeColor::Green, SlimeColor::Blue,
-                                                SlimeColor::Yellow};
 
 /// The distance between two colours of the colour panel.
 constexpr float SWEET_STEP = 130;
@@ -66,8 +64,8 @@ LevelStartPopup& LevelStartPopup::Build(Platform::Transform& parent, Platform::A
     Label(frame.panel, "Sweets to eat", At(Anchor::Top, {0, 262}, {500, 50}), 32, INK);
     Platform::SceneObject& sweets = Panel(frame.panel, "Sweets", At(Anchor::Top, {0, 370}, {520, 140}));
     auto& panel = sweets.AddComponent<SweetsPanel>();
-    for (std::size_t i = 0; i < EXIT_COLORS.size(); ++i) {
-        SlimeColor color = EXIT_COLORS[i];
+    for (std::size_t i = 0; i < Logic::Slimes::SWEET_COLORS.size(); ++i) {
+        SlimeColor color = Logic::Slimes::SWEET_COLORS[i];
         Platform::SceneObject& slot =
             Identify(Panel(sweets.GetTransform(), "", SweetPlace(SWEET_STEP * static_cast<float>(i))),
                      fmt::format("{0}/{1}", ID, Platform::EnumToString(color)));
@@ -105,7 +103,7 @@ void LevelStartPopup::Show(LevelStartPopupData* data) {
     EventsController::SendEvent("Screen_lvl_start", "Level", fmt::format("{0}", level));
     BaseTargetViewer::Show(data);
     if (SweetsPanel* panel = sweetsPanel.Get()) {
-        for (SlimeColor color : EXIT_COLORS) {
+        for (SlimeColor color : Logic::Slimes::SWEET_COLORS) {
             if (SweetsCountView* view = panel->GetViewer(color)) {
                 view->Hide();
             }
@@ -135,7 +133,7 @@ void LevelStartPopup::ShowSweets(SweetsPanel& panel, int level) {
         return;
     }
     std::vector<std::pair<SweetsCountView*, int>> shown;
-    for (SlimeColor color : EXIT_COLORS) {
+    for (SlimeColor color : Logic::Slimes::SWEET_COLORS) {
         int count = CountSweets(data.Value(), color);
         if (SweetsCountView* view = panel.GetViewer(color); view && count > 0) {
             shown.emplace_back(view, count);

@@ -136,7 +136,7 @@ TEST_F(SaverAndLoaderTest, LevelFilesAreReadFromTheDataFolder) {
     LogCapture log;
     EXPECT_EQ(SaverAndLoader::LoadFromData("../store"), "");
     EXPECT_FALSE(SaverAndLoader::SaveToData("../../escape", "x"));
-    EXPECT_FALSE(SaverAndLoader::SaveToData("/tmp/escape", "x"));
+    EXPECT_FALSE(SaverAndLoader::SaveToData("/escape", "x"));
     EXPECT_EQ(log.Count(LogType::Error), 3);
 }
 
