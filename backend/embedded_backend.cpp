@@ -40,6 +40,9 @@ EmbeddedBackend::Start(const EmbeddedBackendOptions& options) {
     // A game needs few workers; the stand-alone server's default is sized for many players.
     serverOptions.threads = 8;
     serverOptions.log = log;
+    if (options.levelRules) {
+        serverOptions.levelRules = options.levelRules(store.Value());
+    }
     auto server = Server::Start(store.Value(), serverOptions);
     if (!server) {
         return Error{server.ErrorMessage()};

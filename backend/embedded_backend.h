@@ -1,8 +1,11 @@
 #pragma once
 
+#include "backend/levels/level_rules.h"
+#include "backend/storage/store.h"
 #include "platform/core/result.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,9 @@ struct EmbeddedBackendOptions {
         dataDirectory; ///< the database lives here as "backend.sqlite3"; created when missing
     std::filesystem::path seedDirectory; ///< the game's content folder (with backend/ and levels/)
     std::string titleId = "oozeway";
+    /// Makes the rules "levelComplete" replays moves on over the opened store (see
+    /// `ServerOptions::levelRules`); empty: the designed levels of the seed.
+    std::function<std::shared_ptr<ILevelRules>(std::shared_ptr<IStore>)> levelRules = {};
 };
 
 /// The game service run inside the game process, for when no `--backend URL` is given: the same server

@@ -2,7 +2,8 @@
 // the same machine in one run, with the CPU time each spends per write.
 //
 // The service: 32 threads, each its own player on a keep-alive connection, calling add and subtract (1
-// coin, alternately) or "levelComplete", each with a fresh idempotency key. Its CPU per write is the
+// coin, alternately) or "levelComplete" (the shipped levels' certified wins in turn), each with a fresh
+// idempotency key. Its CPU per write is the
 // process's CPU time less the client threads' own.
 // The bare loops: one thread on one connection of a database of its own, running per write the
 // statements the service's call runs (the session lookup, the stored-reply lookup, the balance read and
@@ -61,11 +62,9 @@ std::pair<const char*, std::string> Call(Kind kind, long n) {
         return {n % 2 == 0 ? "/api/v1/currency/add" : "/api/v1/currency/subtract",
                 json{{"VirtualCurrency", "SC"}, {"Amount", 1}}.dump()};
     }
-    return {"/api/v1/functions/execute",
-            json{{"FunctionName", "levelComplete"},
-                 {"FunctionParameter",
-                  {{"Level", 1 + n % 99}, {"Stars", n % 4}, {"Steps", 10 + n % 7}, {"Time", 30.5}}}}
-                .dump()};
+    // The certified wins of the shipped levels in turn, which the service replays before it writes.
+    static const std::vector<ShippedWin> wins = ShippedWins();
+    return {"/api/v1/functions/execute", wins[static_cast<std::size_t>(n) % wins.size()].Body()};
 }
 
 Figure ServiceRun(std::vector<std::unique_ptr<Player>>& players, Kind kind, int round) {

@@ -2,7 +2,8 @@
 // thought bubbles, and the in-level display. Frame alone and frame plus drawing offscreen at 720 x 1280
 // with the software renderer for two_colours.json without a player; and the full display drawn: a
 // player's level 4 with a step and a time limit, so that every counter, the undo control with its count
-// and first-time ring, the energy and the coins show (target: a drawn frame under 4 ms in release).
+// and first-time ring, the energy and the coins show; and the same with the pause window open over it
+// (target: a drawn frame under 4 ms in release).
 #include "framework/services/container.h"
 #include "gameplay/level_data/field_data.h"
 #include "gameplay/level_data/level_picture.h"
@@ -14,11 +15,13 @@
 #include "platform/storage/persistent_data.h"
 #include "progress/economics/economics_helper.h"
 #include "progress/logic/player_profile.h"
+#include "screens/display/pause_control.h"
 #include "screens/level_template/level_template_scene.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -75,7 +78,9 @@ void BM_LevelTemplateFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelTemplateFrameDrawn)->Unit(benchmark::kMillisecond);
 
-void BM_LevelTemplateFullDisplayDrawn(benchmark::State& state) {
+/// Frames of a player's level 4 with the full display drawn, after `setUp` ran on the opened level.
+void DrawFullDisplay(benchmark::State& state,
+                     const std::function<void(HeadlessHost&, Oozeway::Play::PlaySession&)>& setUp) {
     // The profile saves (the energy restore), so the run gets a data folder of its own.
     std::string pattern = (std::filesystem::temp_directory_path() / "oozeway-bench-level-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -94,13 +99,29 @@ void BM_LevelTemplateFullDisplayDrawn(benchmark::State& state) {
         HeadlessHost host;
         auto session = Open(host, level.Value());
         session->Swipe({0, 4}, {1, 0}); // a step to undo: the undo control shows
+        setUp(host, *session);
         DrawFrames(state, host);
     }
     Framekit::Services::Container::Clear();
     Platform::PersistentData::Reset();
     std::filesystem::remove_all(folder);
 }
+
+void BM_LevelTemplateFullDisplayDrawn(benchmark::State& state) {
+    DrawFullDisplay(state, [](HeadlessHost&, Oozeway::Play::PlaySession&) {});
+}
 BENCHMARK(BM_LevelTemplateFullDisplayDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_LevelTemplateWithPauseWindowDrawn(benchmark::State& state) {
+    // The pause control's own path: the level paused, the window over the display with its shade, the
+    // player's energy and coins and its three buttons, its opening tween run out.
+    DrawFullDisplay(state, [](HeadlessHost& host, Oozeway::Play::PlaySession& session) {
+        session.Controller().Pause(true);
+        Oozeway::View::Gui::PauseControl::OpenPauseWindow([] {});
+        host.RunSeconds(1);
+    });
+}
+BENCHMARK(BM_LevelTemplateWithPauseWindowDrawn)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Solving the shipped levels as `oozeway-levels solve` does: the fewest moves, then the fewest moves with
 // three stars. The target is under 2 s for all 99 levels on one core; the counters name the slowest level.
+#include "bench/levels_folder.h"
+#include "rules/level_design.h"
 #include "tools/solver/certificate.h"
-#include "tools/solver/level_design.h"
 #include "tools/solver/solver.h"
 
 #include <benchmark/benchmark.h>
@@ -16,17 +17,12 @@ namespace {
 
 namespace S = Oozeway::Tools::Solver;
 
-std::filesystem::path LevelsFolder() {
-    if (const char* folder = std::getenv("OOZEWAY_LEVELS_DIR")) {
-        return folder;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / "levels";
-}
+using Oozeway::Bench::ShippedLevelsFolder;
 
 std::vector<S::Board> ShippedBoards() {
     std::vector<S::Board> boards;
     for (int level = 1;; ++level) {
-        const auto file = LevelsFolder() / fmt::format("Level{}.json", level);
+        const auto file = ShippedLevelsFolder() / fmt::format("Level{}.json", level);
         if (!std::filesystem::exists(file)) {
             break;
         }
@@ -85,7 +81,7 @@ BENCHMARK(BM_SolveShippedLevels)->Unit(benchmark::kMillisecond);
 void BM_CertifyShippedLevels(benchmark::State& state) {
     std::vector<S::LevelDesign> designs;
     for (int level = 1;; ++level) {
-        const auto file = LevelsFolder() / fmt::format("Level{}.json", level);
+        const auto file = ShippedLevelsFolder() / fmt::format("Level{}.json", level);
         auto design = S::LoadLevelFile(file.string());
         if (!design) {
             break;

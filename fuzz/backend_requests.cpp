@@ -2,6 +2,7 @@
 // input, as a client may send anything to any of them. Whatever the body, a route must answer with a
 // reply the server can send (its JSON dumps) and a status below 500: a malformed request is the sender's
 // fault, and an exception or a 5xx here is a fault of the service.
+#include "backend/levels/stored_level_rules.h"
 #include "backend/seed/seed_loader.h"
 #include "backend/service/game_service.h"
 #include "backend/storage/sqlite_store.h"
@@ -44,13 +45,17 @@ public:
         if (auto replaced = store->ReplaceSeed(seed.Value()); !replaced) {
             Fail("cannot store the seed", replaced.ErrorMessage());
         }
-        auto economy = store->ReadEconomy();
-        if (!economy) {
-            Fail("cannot read the economy", economy.ErrorMessage());
-        }
         ServiceSettings settings;
         settings.publicUrl = "http://127.0.0.1:1";
-        service = std::make_unique<GameService>(store, settings, economy.Value());
+        for (const auto& listing : seed.Value().stores) {
+            if (listing.catalogVersion == PAID_CATALOG && listing.storeId == PAID_STORE) {
+                settings.paidPacks = PaidPacks(listing.items);
+            }
+        }
+        for (const auto& [storeName, pem] : seed.Value().receiptKeys) {
+            settings.receiptKeys.emplace(storeName, Platform::Crypto::Ed25519VerifyKey::FromPem(pem).Value());
+        }
+        service = std::make_unique<GameService>(store, settings, std::make_shared<StoredLevelRules>(store));
         auto login = service->Login(R"({"DeviceId":"fuzz-device","CreateAccount":true})");
         if (login.status != 200) {
             Fail("cannot log in", login.body.dump());
@@ -99,5 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check("currency/add", service.ChangeCurrency(fuzzed.Player(), body, nullptr, true), body);
     Check("currency/subtract", service.ChangeCurrency(fuzzed.Player(), body, nullptr, false), body);
     Check("push/register", service.RegisterPush(fuzzed.Player(), body), body);
+    Check("purchases/validate", service.ValidatePurchase(fuzzed.Player(), body), body);
     return 0;
 }

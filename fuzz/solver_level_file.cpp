@@ -1,14 +1,14 @@
 // The solver's level-file reader (`oozeway-levels solve`, `certify`). Any text must give a level or an
 // error, never a crash; and the reader must give back exactly the level its writer wrote.
 #include "fuzz/fuzz_check.h"
-#include "tools/solver/level_design.h"
+#include "rules/level_design.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-using namespace Oozeway::Tools::Solver;
+using namespace Oozeway::Rules;
 using Oozeway::Fuzz::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "gameplay/helpers/int_vector2.h"
-#include "gameplay/slimes/slime_color.h"
 #include "generation/level_generator.h"
 #include "generation/logic_grid.h"
 #include "generation/short_path_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "rules/int_vector2.h"
+#include "rules/slime_color.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gameplay/helpers/int_vector2.h"
 #include "generation/logic_grid.h"
+#include "rules/int_vector2.h"
 
 #include <array>
 

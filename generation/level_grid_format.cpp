@@ -1,6 +1,6 @@
 #include "generation/level_grid_format.h"
 
-#include "gameplay/slimes/slime_color.h"
+#include "rules/slime_color.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gameplay/helpers/int_vector2.h"
-#include "gameplay/slimes/slime_color.h"
 #include "generation/cell_type.h"
+#include "rules/int_vector2.h"
+#include "rules/slime_color.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gameplay/field/field_size.h"
-#include "gameplay/helpers/int_vector2.h"
 #include "generation/logic_cell.h"
+#include "rules/field_size.h"
+#include "rules/int_vector2.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/helpers/int_vector2.h"
+#include "rules/int_vector2.h"
 
 #include <memory>
 #include <vector>

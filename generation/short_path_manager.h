@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gameplay/helpers/int_vector2.h"
 #include "generation/level_generator.h"
 #include "generation/node.h"
+#include "rules/int_vector2.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,13 +1,17 @@
 // oozeway-backend: the game service as a stand-alone process.
+#include "app/backend/report_command.h"
 #include "backend/http/server.h"
+#include "backend/levels/stored_level_rules.h"
 #include "backend/seed_refresh.h"
-#include "backend/storage/sqlite_store.h"
+#include "backend/storage/open_store.h"
+#include "tools/solver/endless_level_rules.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <optional>
 #include <pthread.h>
 #include <string>
@@ -16,10 +20,14 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: oozeway-backend [--listen HOST:PORT] [--db FILE] [--seed DIR] [--public-url URL]\n"
+    "usage: oozeway-backend [--listen HOST:PORT] [--db FILE|URI] [--seed DIR] [--public-url URL]\n"
     "                       [--title ID] [--session-hours N] [--threads N] [--sync full|normal]\n"
+    "                       [--admin-key-file FILE] [--web-root DIR]\n"
+    "       oozeway-backend report --db FILE|URI [--levels DIR] [--format text|json|html] [--out FILE]\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8470; port 0 picks a free port)\n"
     "  --db FILE           SQLite database, created when missing (default oozeway-backend.sqlite3)\n"
+    "  --db URI            PostgreSQL database instead (postgresql://...), shared by several nodes;\n"
+    "                      see docs/scale-out.md\n"
     "  --seed DIR          seed directory with backend/ and levels/, loaded or refreshed at start\n"
     "                      (default: ./content, else the repository's content/ next to the build)\n"
     "  --public-url URL    base of the content download addresses (default http://HOST:PORT)\n"
@@ -27,7 +35,10 @@ constexpr const char* USAGE =
     "  --session-hours N   lifetime of a session ticket (default 24)\n"
     "  --threads N         HTTP worker threads (default max(16, 2 x cores))\n"
     "  --sync full|normal  full (default): every commit is on disk before the reply; normal: faster,\n"
-    "                      but a power cut may undo the last commits (never half of one)\n";
+    "                      but a power cut may undo the last commits (never half of one)\n"
+    "  --admin-key-file FILE  the operators' key of add-currency (its first line, at least 16\n"
+    "                      characters); without it add-currency refuses every call\n"
+    "  --web-root DIR      also serve the browser game's files (build/web) at /\n";
 
 struct Arguments {
     std::string host = "127.0.0.1";
@@ -39,6 +50,8 @@ struct Arguments {
     long sessionHours = 24;
     int threads = 0;
     bool fullSync = true;
+    std::optional<std::filesystem::path> adminKeyFile;
+    std::filesystem::path webRoot;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -92,6 +105,14 @@ Arguments Parse(int argc, char** argv) {
                 Fail("--sync needs full or normal");
             }
             arguments.fullSync = value == "full";
+        } else if (option == "--admin-key-file") {
+            arguments.adminKeyFile = value;
+        } else if (option == "--web-root") {
+            if (!std::filesystem::is_regular_file(std::filesystem::path(value) / "index.html")) {
+                Fail(fmt::format("--web-root {0} holds no index.html (build it with scripts/build-web)",
+                                 value));
+            }
+            arguments.webRoot = value;
         } else if (option == "--threads") {
             arguments.threads = static_cast<int>(Number(value, "--threads", 1, 1024));
         } else {
@@ -99,6 +120,22 @@ Arguments Parse(int argc, char** argv) {
         }
     }
     return arguments;
+}
+
+/// The key's first line, without its line end. The key itself is never printed, only the file's name.
+std::string ReadAdminKey(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string key;
+    if (!in || !std::getline(in, key)) {
+        Fail(fmt::format("--admin-key-file: cannot read {0}", file.string()));
+    }
+    while (!key.empty() && (key.back() == '\r' || key.back() == ' ' || key.back() == '\t')) {
+        key.pop_back();
+    }
+    if (key.size() < 16) {
+        Fail(fmt::format("--admin-key-file: the key in {0} must be at least 16 characters", file.string()));
+    }
+    return key;
 }
 
 /// ./content when it exists, else the repository's content/ (the executable is in build/<preset>/bin).
@@ -121,6 +158,9 @@ std::filesystem::path DefaultSeed() {
 
 int main(int argc, char** argv) {
     using namespace Oozeway::Backend;
+    if (argc > 1 && std::string(argv[1]) == "report") {
+        return RunReport(argc - 2, argv + 2);
+    }
     auto arguments = Parse(argc, argv);
 
     // Block the stop signals before any thread starts, so that only sigwait below receives them.
@@ -132,10 +172,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     auto log = StderrServiceLog();
-    SqliteOptions storeOptions;
-    storeOptions.path = arguments.database;
-    storeOptions.fullSync = arguments.fullSync;
-    auto store = SqliteStore::Open(storeOptions);
+    auto store = OpenStore(arguments.database, arguments.fullSync);
     if (!store) {
         Fail(store.ErrorMessage());
     }
@@ -152,6 +189,13 @@ int main(int argc, char** argv) {
     options.sessionLifetimeSeconds = arguments.sessionHours * 3600;
     options.threads = arguments.threads;
     options.log = log;
+    if (arguments.adminKeyFile) {
+        options.adminKey = ReadAdminKey(*arguments.adminKeyFile);
+    }
+    options.webRoot = arguments.webRoot;
+    // The designed levels from the seed, the endless ones derived as the game derives them.
+    options.levelRules = std::make_shared<Oozeway::Tools::Solver::EndlessLevelRules>(
+        std::make_shared<Oozeway::Backend::StoredLevelRules>(store.Value()));
     auto server = Server::Start(store.Value(), options);
     if (!server) {
         Fail(server.ErrorMessage());

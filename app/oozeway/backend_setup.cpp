@@ -1,52 +1,45 @@
 #include "app/oozeway/backend_setup.h"
 
-#include "backend/embedded_backend.h"
 #include "framework/services/container.h"
 #include "platform/core/log.h"
+#include "platform/purchasing/sandbox_store.h"
 #include "platform/storage/persistent_data.h"
+#include "progress/store/purchasing_setup.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <fmt/format.h>
 
 namespace Oozeway::App {
-namespace {
 
-Platform::Result<Data::BackendServices::Connection> StartEmbedded() {
-    const auto& directory = Platform::PersistentData::Directory();
-    if (directory.empty()) {
-        return Platform::Error{"there is no persistent data directory for its database"};
+void UseSandboxStore(const std::string& decision) {
+    using Platform::Purchasing::SandboxDecision;
+    Platform::Purchasing::SandboxSettings settings;
+    settings.ordersFile =
+        std::filesystem::path(Platform::PersistentData::Directory()) / "sandbox_store.sqlite3";
+    settings.productsFile = ContentRoot() / "sandbox_store" / "products.json";
+    settings.keyFile = ContentRoot() / "sandbox_store" / "receipt_key.pem";
+    settings.decision = decision == "approve"   ? SandboxDecision::Approve
+                        : decision == "decline" ? SandboxDecision::Decline
+                        : decision == "later"   ? SandboxDecision::Later
+                                                : SandboxDecision::Ask;
+    if (Platform::PersistentData::Directory().empty()) {
+        Platform::Log::Warning(
+            "Sandbox store: there is no persistent data directory for its orders; no purchases");
+        return;
     }
-    auto begun = std::chrono::steady_clock::now();
-    auto started = Backend::EmbeddedBackend::Start({directory, ContentRoot()});
-    if (!started) {
-        return Platform::Error{started.ErrorMessage()};
+    auto store = Platform::Purchasing::SandboxStore::Open(settings);
+    if (!store) {
+        Platform::Log::Error(store.ErrorMessage() + "; the game runs without purchases");
+        return;
     }
-    std::shared_ptr<Backend::EmbeddedBackend> embedded = std::move(started).Value();
-    auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun);
-    Platform::Log::Info(
-        fmt::format("Backend: the game service runs inside the game at {0} (started in {1:.0f} ms)",
-                    embedded->BaseUrl(), took.count()));
-    return Data::BackendServices::Connection{embedded->BaseUrl(), embedded};
-}
-
-} // namespace
-
-std::filesystem::path ContentRoot() {
-    if (const char* env = std::getenv("OOZEWAY_CONTENT"); env && *env) {
-        return env;
-    }
-    std::error_code error;
-    if (std::filesystem::is_directory("content/backend", error)) {
-        return "content";
-    }
-    return OOZEWAY_SOURCE_CONTENT;
+    Framekit::Services::Container::AddOrReplace(std::make_shared<Store::PurchasingSetup>(store.Value()));
 }
 
 BackendSetup::BackendSetup(const std::string& backendUrl) {
     Platform::Backend::BackendClientSettings settings;
     if (backendUrl.empty()) {
-        services = std::make_shared<Data::BackendServices>(settings, &StartEmbedded);
+        services = std::make_shared<Data::BackendServices>(settings, &DefaultService);
     } else {
         settings.baseUrl = backendUrl;
         services = std::make_shared<Data::BackendServices>(settings);

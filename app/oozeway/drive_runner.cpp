@@ -66,6 +66,13 @@ StepOutcome Driver::Run(const DriveStep& step) {
                 fmt::format("no widget '{0}' became visible within {1:g} s", step.target, step.amount));
         }
         return {};
+    case Kind::UntilHidden:
+        if (!host.RunUntilRealTime(
+                [&] { return Platform::WidgetFinder(engine).FindAll(step.target).empty(); }, step.amount)) {
+            return Failed(
+                fmt::format("the widget '{0}' was still visible after {1:g} s", step.target, step.amount));
+        }
+        return {};
     case Kind::Tap:
         return Tap(step, false);
     case Kind::TapIf:

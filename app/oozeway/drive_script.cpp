@@ -21,6 +21,7 @@ const std::map<std::string_view, Kind>& Verbs() {
     static const std::map<std::string_view, Kind> verbs{{"wait", Kind::Wait},
                                                         {"until-scene", Kind::UntilScene},
                                                         {"until-visible", Kind::UntilVisible},
+                                                        {"until-hidden", Kind::UntilHidden},
                                                         {"tap", Kind::Tap},
                                                         {"tap-if", Kind::TapIf},
                                                         {"tap-at", Kind::TapAt},
@@ -89,7 +90,8 @@ Platform::Status ReadArguments(DriveStep& step, std::string_view verb, std::stri
         return Platform::Success();
     }
     case Kind::UntilScene:
-    case Kind::UntilVisible: {
+    case Kind::UntilVisible:
+    case Kind::UntilHidden: {
         std::string_view what = step.kind == Kind::UntilScene ? "a scene name" : "a widget id";
         if (words.empty() || words.size() > 2) {
             return needs(fmt::format("{0} and may take a timeout in seconds", what));

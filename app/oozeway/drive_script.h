@@ -16,6 +16,7 @@ struct DriveStep {
         Wait,
         UntilScene,
         UntilVisible,
+        UntilHidden,
         Tap,
         TapIf,
         TapAt,
@@ -35,7 +36,8 @@ struct DriveStep {
     std::string target;
     /// expect-text: the text the widget must show.
     std::string expected;
-    /// wait: seconds of game time; until-scene, until-visible: seconds of real time; advance-clock: hours.
+    /// wait: seconds of game time; until-scene, until-visible, until-hidden: seconds of real time;
+    /// advance-clock: hours.
     double amount = 0;
     /// tap-at: the point in logical pixels of the 720 × 1280 screen, origin top left, y down.
     Platform::Vector2 point{};
@@ -43,7 +45,8 @@ struct DriveStep {
     Play::PlayItem swipe;
 };
 
-/// How long until-scene and until-visible wait when the step gives no time, in seconds of real time.
+/// How long until-scene, until-visible and until-hidden wait when the step gives no time, in seconds of real
+/// time.
 inline constexpr double DRIVE_WAIT_SECONDS = 30.0;
 
 /// Reads a script: one step a line; blank lines and lines starting with '#' are skipped. An error names

@@ -1,5 +1,6 @@
 #include "app/oozeway/level_start.h"
 
+#include "app/oozeway/endless_level_maker.h"
 #include "framework/loaders/scenes_loader.h"
 #include "framework/services/container.h"
 #include "gameplay/play/play_session.h"
@@ -32,6 +33,7 @@ void LogIn(std::function<void()> then) {
         Logic::DeviceLogin::Request(),
         [then](const Platform::Backend::LoginResult& result) {
             Platform::Log::Info(fmt::format("Backend: logged in as {0}", result.PlayerId));
+            Logic::DeviceLogin::Remember(result);
             then();
         },
         [then](const Platform::Backend::BackendError& error) {
@@ -52,6 +54,14 @@ void StartLevel(Platform::Engine&, int level) {
     profile->SetCurrentLevelIndex(level);
     Framekit::Services::Container::AddOrReplace(profile);
     std::string name = fmt::format("Level{0}", level);
+    if (level >= Logic::IEndlessLevels::FIRST_LEVEL && EndlessLevelMaker::Stored(level).empty()) {
+        // An endless level is made here, not downloaded: the same player and number give the same level.
+        auto text = EndlessLevelMaker::MakeNow(level);
+        if (!text || !EndlessLevelMaker::Store(level, Logic::DeviceLogin::PlayerId(), text.Value())) {
+            Platform::Log::Error(fmt::format("Endless level {0} could not be made: {1}", level,
+                                             text ? "the data folder refused it" : text.ErrorMessage()));
+        }
+    }
     if (!SaverAndLoader::LoadFromData(name).empty()) {
         OpenLevel();
         LogIn([] {});

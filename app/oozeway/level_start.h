@@ -12,7 +12,8 @@ namespace Oozeway::App {
 
 /// `--level N`: loads the stored player profile into the Container with N as its current level, logs
 /// this device in to the backend (so that a won level is rewarded), and opens "LevelTemplate" once the
-/// level file is in the data folder, downloading "B_Levels/Level{N}.json" first when it is missing.
+/// level file is in the data folder, downloading "B_Levels/Level{N}.json" first when it is missing; an
+/// endless level (N from IEndlessLevels::FIRST_LEVEL on) missing there is made first instead.
 /// The scenes must be registered. Main thread only.
 void StartLevel(Platform::Engine& engine, int level);
 

@@ -1,11 +1,15 @@
+#include "app/oozeway/ads_setup.h"
+#include "app/oozeway/analytics_setup.h"
 #include "app/oozeway/backend_setup.h"
 #include "app/oozeway/drive_script.h"
+#include "app/oozeway/endless_level_maker.h"
 #include "app/oozeway/headless_run.h"
 #include "app/oozeway/level_start.h"
 #include "app/oozeway/options.h"
 #include "app/oozeway/profile_command.h"
 #include "app/oozeway/scenes.h"
 #include "gameplay/play/play_session.h"
+#include "platform/ads/mobile_ads.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
@@ -38,6 +42,7 @@ int Run(Platform::Engine& engine, const Options& options, const std::function<in
         std::fprintf(stderr, "oozeway: no scene named '%s'\n", scene.c_str());
         return 2;
     }
+    InstallAds(engine, options.ads);
     if (options.level > 0) {
         StartLevel(engine, options.level);
     }
@@ -68,6 +73,9 @@ int main(int argc, char** argv) {
     if (options.printProfile) {
         return PrintProfile(stdout, stderr);
     }
+    if (options.printLevel > 0) {
+        return PrintEndlessLevel(options.printLevel, stdout, stderr);
+    }
     if (!options.levelFile.empty() && options.headless && options.screenshot.empty() &&
         options.drive.empty()) {
         return Oozeway::Play::RunPlayCommand(options.levelFile, options.play, options.report, stdout, stderr,
@@ -93,6 +101,9 @@ int main(int argc, char** argv) {
     }
     Oozeway::Data::Tables::RegisterGameTables();
     BackendSetup backend(options.backend);
+    UseSandboxStore(options.sandboxPay);
+    const EndlessLevelsInPlay endless;
+    AnalyticsSetup analytics(options.analyticsLog);
     if (options.headless && givenLevel && options.drive.empty()) {
         // A level in play: the script runs first, then the frames, then the picture.
         auto capture = OffscreenCapture(options.frames, options.screenshot);
@@ -106,13 +117,15 @@ int main(int argc, char** argv) {
     if (options.headless) {
         Platform::HeadlessHost host;
         host.SetRealTimeWhileAwaiting(true);
-        return Run(
+        int status = Run(
             host.GetEngine(), options,
             [&] {
                 return options.drive.empty() ? RunHeadless(host, options, stderr)
                                              : RunDrive(host, options, steps, stdout, stderr);
             },
             givenLevel);
+        Platform::Ads::MobileAds::Use(nullptr);
+        return status;
     }
     Platform::WindowHost host({});
     if (auto opened = host.Open(); !opened) {
@@ -121,11 +134,13 @@ int main(int argc, char** argv) {
     }
     // Only a windowed game opens addresses in the browser and quits by itself; headless runs record.
     Platform::Application::Use(std::make_shared<Platform::DesktopApplication>());
-    return Run(
+    int status = Run(
         host.GetEngine(), options,
         [&] {
             host.Run(options.frames);
             return 0;
         },
         givenLevel);
+    Platform::Ads::MobileAds::Use(nullptr);
+    return status;
 }

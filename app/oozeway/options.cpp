@@ -26,6 +26,7 @@ std::string Usage() {
            "  --data-dir DIR  keep saved data in DIR (default: $XDG_DATA_HOME/oozeway,\n"
            "                  else ~/.local/share/oozeway)\n"
            "  --print-profile  print the stored player profile as JSON and exit\n"
+           "  --print-level N  print the file of endless level N (100 or more) as this player gets it\n"
            "  --level N      start straight into level N (the profile's current level becomes N)\n"
            "  --level-file PATH  play this level file in the level scene; with --headless play the\n"
            "                 script and exit (with --screenshot: draw the level after the script)\n"
@@ -36,7 +37,11 @@ std::string Usage() {
            "  --until-scene NAME  with --headless: run until scene NAME is active (at most 30 s),\n"
            "                 then --frames N more (default 0, with --screenshot 1)\n"
            "  --drive FILE   with --headless: play the UI driver script FILE ('-': standard input),\n"
-           "                 one JSON line per step; see docs/ui-driver.md\n";
+           "                 one JSON line per step; see docs/ui-driver.md\n"
+           "  --ads MODE     the sandbox ads' loads: normal (default), fail, slow (a minute), or off\n"
+           "  --sandbox-pay ask|approve|decline|later  how the desktop sandbox store answers a\n"
+           "                 payment: its payment sheet (default), or the same answer for every order\n"
+           "  --analytics-log FILE  write every analytics event also to FILE, one JSON line each\n";
 }
 
 Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -80,6 +85,13 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
             options.dataDir = *text;
         } else if (arg == "--print-profile") {
             options.printProfile = true;
+        } else if (arg == "--print-level") {
+            auto text = value();
+            auto number = text ? ParseCount(*text) : std::nullopt;
+            if (!number || *number < 100) {
+                return Platform::Error{"--print-level needs an endless level number (100 or more)"};
+            }
+            options.printLevel = *number;
         } else if (arg == "--level-file") {
             auto text = value();
             if (!text || text->empty()) {
@@ -113,12 +125,30 @@ Platform::Result<Options> ParseOptions(const std::vector<std::string>& arguments
                 return Platform::Error{"--until-scene needs a scene name"};
             }
             options.untilScene = *text;
+        } else if (arg == "--ads") {
+            auto text = value();
+            if (!text || (*text != "normal" && *text != "fail" && *text != "slow" && *text != "off")) {
+                return Platform::Error{"--ads needs normal, fail, slow or off"};
+            }
+            options.ads = *text;
+        } else if (arg == "--sandbox-pay") {
+            auto text = value();
+            if (!text || (*text != "ask" && *text != "approve" && *text != "decline" && *text != "later")) {
+                return Platform::Error{"--sandbox-pay needs ask, approve, decline or later"};
+            }
+            options.sandboxPay = *text;
         } else if (arg == "--drive") {
             auto text = value();
             if (!text || text->empty()) {
                 return Platform::Error{"--drive needs a script file, or - for standard input"};
             }
             options.drive = *text;
+        } else if (arg == "--analytics-log") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return Platform::Error{"--analytics-log needs a file"};
+            }
+            options.analyticsLog = *text;
         } else {
             return Platform::Error{"unknown argument '" + arg + "'"};
         }

@@ -22,6 +22,8 @@ struct Options {
     std::string dataDir;
     /// Print the stored player profile as JSON and exit.
     bool printProfile = false;
+    /// Print the file of this endless level (0: not given) and exit.
+    int printLevel = 0;
     /// Play this level file in the level scene: with --headless the play command (or, with --screenshot,
     /// a picture after the script), otherwise in the window.
     std::string levelFile;
@@ -38,6 +40,14 @@ struct Options {
     std::string untilScene;
     /// With --headless: the UI driver script to play ("-": standard input); empty: none.
     std::string drive;
+    /// The sandbox ads service's loads: "normal", "fail" (no ad ever loads), "slow" (a minute a load)
+    /// or "off" (no ads service: no ads at all).
+    std::string ads = "normal";
+    /// How the sandbox store answers payments: "ask" shows its payment sheet (the default); "approve",
+    /// "decline" and "later" answer every order at once, for headless runs and tests.
+    std::string sandboxPay = "ask";
+    /// Every analytics event is also written to this file as one JSON line (empty: none).
+    std::string analyticsLog;
 };
 
 /// How long --until-scene waits, in seconds of real time.

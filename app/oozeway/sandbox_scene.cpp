@@ -1,6 +1,5 @@
 #include "app/oozeway/sandbox_scene.h"
 
-#include "gameplay/field/field_size.h"
 #include "platform/animation/skeleton_animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/window_frame.h"
+#include "rules/field_size.h"
 
 #include <array>
 #include <fmt/format.h>

@@ -1,6 +1,8 @@
 #include "backend/http/server.h"
 
 #include "backend/http/connection_server.h"
+#include "backend/levels/stored_level_rules.h"
+#include "backend/http/web_root.h"
 #include "backend/service/game_service.h"
 
 #include <algorithm>
@@ -109,6 +111,9 @@ struct Server::Impl {
     void Routes() {
         GameService& s = *service;
         ConnectionServer& http = *this->http;
+        // For load balancers: no title check, no ticket.
+        http.Get("/health",
+                 [&s](const httplib::Request&, httplib::Response& response) { Send(response, s.Health()); });
         http.Post("/api/v1/login/device", Open([&s](const httplib::Request& r) { return s.Login(r.body); }));
         http.Post("/api/v1/functions/execute",
                   Authenticated([&s](const httplib::Request& r, const Session& session) {
@@ -131,10 +136,16 @@ struct Server::Impl {
                      std::string key;
                      return s.ContentUrl(Query(r, "Key", key));
                  }));
-        http.Post("/api/v1/currency/add",
-                  Authenticated([&s](const httplib::Request& r, const Session& session) {
+        // An operator's call: the admin key stands in for a ticket, so a player's ticket earns nothing.
+        http.Post("/api/v1/currency/add", Open([&s](const httplib::Request& r) {
+                      std::string admin;
                       std::string key;
-                      return s.ChangeCurrency(session, r.body, Header(r, "Idempotency-Key", key), true);
+                      return s.AdminAddCurrency(Header(r, "X-Admin-Key", admin), r.body,
+                                                Header(r, "Idempotency-Key", key));
+                  }));
+        http.Post("/api/v1/purchases/validate",
+                  Authenticated([&s](const httplib::Request& r, const Session& session) {
+                      return s.ValidatePurchase(session, r.body);
                   }));
         http.Post("/api/v1/currency/subtract",
                   Authenticated([&s](const httplib::Request& r, const Session& session) {
@@ -146,6 +157,22 @@ struct Server::Impl {
         http.Post("/api/v1/push/register",
                   Authenticated([&s](const httplib::Request& r, const Session& session) {
                       return s.RegisterPush(session, r.body);
+                  }));
+        http.Post("/api/v1/events", Authenticated([&s](const httplib::Request& r, const Session& session) {
+                      return s.RecordEvents(session, r.body);
+                  }));
+        http.Get("/api/v1/notifications",
+                 Authenticated([&s](const httplib::Request& r, const Session& session) {
+                     std::string after;
+                     return s.Inbox(session, Query(r, "After", after));
+                 }));
+        http.Get("/api/v1/analytics/profile",
+                 Authenticated([&s](const httplib::Request&, const Session& session) {
+                     return s.AnalyticsProfile(session);
+                 }));
+        http.Post("/api/v1/analytics/profile",
+                  Authenticated([&s](const httplib::Request& r, const Session& session) {
+                      return s.SetAnalyticsProfile(session, r.body);
                   }));
         // Download addresses are plain GETs without a ticket: content files are public.
         http.Get(R"(/content/(.+))", [&s](const httplib::Request& request, httplib::Response& response) {
@@ -159,6 +186,26 @@ struct Server::Impl {
             response.set_content(std::move(text), json ? "application/json" : "application/octet-stream");
         });
 
+        if (!options.webRoot.empty()) {
+            // Last, so the API's routes come first; the API's own unknown paths keep their error record.
+            http.Get(R"(/.*)", [root = WebRoot(options.webRoot)](const httplib::Request& request,
+                                                                 httplib::Response& response) {
+                bool api = request.path.starts_with("/api/") || request.path.starts_with("/content/");
+                auto file =
+                    api ? std::nullopt : root.Serve(request.path, request.get_header_value("If-None-Match"));
+                if (!file) {
+                    response.status = 404;
+                    return;
+                }
+                response.status = file->status;
+                response.set_header("ETag", file->etag);
+                response.set_header("Cache-Control", file->cacheControl);
+                response.set_header("X-Content-Type-Options", "nosniff");
+                if (file->status == 200) {
+                    response.set_content(std::move(file->body), file->contentType);
+                }
+            });
+        }
         // Everything that fails outside a route (unknown path, oversized or malformed request) still
         // answers with the error record.
         http.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
@@ -225,9 +272,21 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     if (!seeded.Value()) {
         return Error{"The database holds no seed data yet; start the service with a seed directory"};
     }
-    auto economy = store->ReadEconomy();
-    if (!economy) {
-        return Error{economy.ErrorMessage()};
+    auto receiptPems = store->ReadReceiptKeys();
+    if (!receiptPems) {
+        return Error{receiptPems.ErrorMessage()};
+    }
+    auto paidListing = store->ReadStore(PAID_CATALOG, PAID_STORE);
+    if (!paidListing) {
+        return Error{paidListing.ErrorMessage()};
+    }
+    std::map<std::string, Platform::Crypto::Ed25519VerifyKey> receiptKeys;
+    for (const auto& [storeName, pem] : receiptPems.Value()) {
+        auto key = Platform::Crypto::Ed25519VerifyKey::FromPem(pem);
+        if (!key) {
+            return Error{fmt::format("The receipt key of store '{0}': {1}", storeName, key.ErrorMessage())};
+        }
+        receiptKeys.emplace(storeName, std::move(key.Value()));
     }
 
     auto impl = std::make_unique<Impl>();
@@ -250,11 +309,22 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     impl->port = bound.Value();
     impl->baseUrl = fmt::format("http://{0}:{1}", HostForUrl(options.host), impl->port);
     ServiceSettings settings{options.publicUrl.empty() ? impl->baseUrl : options.publicUrl,
-                             options.sessionLifetimeSeconds, options.clock, options.log};
+                             options.sessionLifetimeSeconds,
+                             options.clock,
+                             options.log,
+                             {},
+                             {},
+                             {}};
+    settings.receiptKeys = std::move(receiptKeys);
+    settings.adminKey = options.adminKey;
+    if (paidListing.Value()) {
+        settings.paidPacks = PaidPacks(*paidListing.Value());
+    }
     while (!settings.publicUrl.empty() && settings.publicUrl.back() == '/') {
         settings.publicUrl.pop_back();
     }
-    impl->service = std::make_unique<GameService>(store, std::move(settings), std::move(economy.Value()));
+    auto levelRules = options.levelRules ? options.levelRules : std::make_shared<StoredLevelRules>(store);
+    impl->service = std::make_unique<GameService>(store, std::move(settings), std::move(levelRules));
     impl->Routes();
 
     impl->retention = std::make_unique<Retention>(store, options.retention, options.clock, options.log);

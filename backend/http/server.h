@@ -1,10 +1,12 @@
 #pragma once
 
+#include "backend/levels/level_rules.h"
 #include "backend/service/retention.h"
 #include "backend/service/service_log.h"
 #include "backend/storage/store.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,13 @@ struct ServerOptions {
     UnixClock clock;                ///< the system clock when empty
     RetentionSettings retention;    ///< purge of expired sessions and old idempotent replies
     ServiceLog log;                 ///< thread-safe; nothing is logged when empty
+    /// The rules "levelComplete" replays a level's moves on; empty: the designed levels of the seed
+    /// (`StoredLevelRules` over the store).
+    std::shared_ptr<ILevelRules> levelRules;
+    /// The operators' key of add-currency (never logged); empty: add-currency refuses every call.
+    std::string adminKey;
+    /// The browser game's files, served at "/" beside the API (see WebRoot); empty: none.
+    std::filesystem::path webRoot;
 };
 
 /// The game service over HTTP/JSON: binds its port exclusively, then serves on its own threads until

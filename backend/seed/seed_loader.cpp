@@ -2,6 +2,7 @@
 
 #include "backend/service/economy_rules.h"
 #include "backend/service/json_fields.h"
+#include "platform/crypto/ed25519.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -234,6 +235,45 @@ Result<SeedData> ParseSeed(const nlohmann::json& catalogsJson, const nlohmann::j
     return seed;
 }
 
+Result<AdRewardSettings> ParseAdRewards(const nlohmann::json& adRewards) {
+    JsonFields fields(adRewards);
+    AdRewardSettings settings;
+    settings.verifyKeyPem = fields.String("VerifyKey", 1, 4096);
+    settings.tokenLifetimeSeconds = fields.Integer("TokenLifetimeSeconds", 1, 7 * 24 * 3600);
+    if (fields.Ok() && !Platform::Crypto::Ed25519VerifyKey::FromPem(settings.verifyKeyPem)) {
+        fields.Fail("'VerifyKey' must be an Ed25519 public key in PEM");
+    }
+    if (!fields.Ok()) {
+        return SeedError("ad_rewards.json", fields.Problem());
+    }
+    return settings;
+}
+
+namespace {
+
+Platform::Status ParseReceiptKeys(const nlohmann::json& document, SeedData& seed) {
+    JsonFields file(document);
+    const auto* keys = file.Object("ReceiptKeys", true);
+    if (keys != nullptr) {
+        for (const auto& [store, pem] : keys->items()) {
+            if (!IsIdentifier(store, MAX_ID_LENGTH) || !pem.is_string() ||
+                !Platform::Crypto::Ed25519VerifyKey::FromPem(pem.get<std::string>())) {
+                file.Fail(fmt::format("'ReceiptKeys.{0}' must be an Ed25519 public key in PEM form under a "
+                                      "store name of letters, digits or '_-.:'",
+                                      store));
+                break;
+            }
+            seed.receiptKeys[store] = pem.get<std::string>();
+        }
+    }
+    if (!file.Ok()) {
+        return SeedError("purchases.json", file.Problem());
+    }
+    return Platform::Success();
+}
+
+} // namespace
+
 Result<SeedData> LoadSeedDirectory(const std::filesystem::path& directory) {
     auto backend = directory / "backend";
     if (!std::filesystem::is_directory(backend)) {
@@ -250,6 +290,28 @@ Result<SeedData> LoadSeedDirectory(const std::filesystem::path& directory) {
     auto seed = ParseSeed(documents[0], documents[1], documents[2], documents[3]);
     if (!seed) {
         return seed;
+    }
+    // Optional: a seed without it accepts no rewarded-video token.
+    if (auto adRewardsFile = backend / "ad_rewards.json"; std::filesystem::exists(adRewardsFile)) {
+        auto json = ReadJson(adRewardsFile);
+        if (!json) {
+            return Error{json.ErrorMessage()};
+        }
+        auto adRewards = ParseAdRewards(json.Value());
+        if (!adRewards) {
+            return Error{adRewards.ErrorMessage()};
+        }
+        seed.Value().economy.adRewards = std::move(adRewards).Value();
+    }
+    // Without purchases.json the service sells nothing for real money: every receipt is refused.
+    if (std::filesystem::exists(backend / "purchases.json")) {
+        auto purchases = ReadJson(backend / "purchases.json");
+        if (!purchases) {
+            return Error{purchases.ErrorMessage()};
+        }
+        if (auto keys = ParseReceiptKeys(purchases.Value(), seed.Value()); !keys) {
+            return Error{keys.ErrorMessage()};
+        }
     }
     auto levels = directory / "levels";
     std::error_code error;

@@ -2,8 +2,10 @@
 
 #include "backend/storage/store_records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace Oozeway::Backend {
 
@@ -14,12 +16,22 @@ inline constexpr std::int64_t MAX_CHANGE_AMOUNT = 1'000'000;
 inline constexpr std::int64_t MAX_BALANCE = 2'000'000'000;
 /// The currency that "levelComplete" credits.
 inline constexpr const char* REWARD_CURRENCY = "SC";
-/// Level numbers, stars and step counts that "levelComplete" accepts.
+/// Level numbers, stars and step counts that "levelComplete" accepts. The designed levels are followed by
+/// endless ones without end; whether a number is a level at all is the level rules' to say (no rules: not
+/// found), the bound only keeps the number in range.
 inline constexpr int MIN_LEVEL = 1;
-inline constexpr int MAX_LEVEL = 99;
+inline constexpr int MAX_LEVEL = 1'000'000;
 inline constexpr int MAX_STARS = 3;
 inline constexpr std::int64_t MAX_STEPS = 1'000'000;
 inline constexpr double MAX_LEVEL_SECONDS = 10'000'000.0;
+/// Longest move list "levelComplete" reads: the request body's whole limit, less room for the other fields.
+inline constexpr std::size_t MAX_MOVES_BYTES = 60'000;
+/// What one rewarded video pays, by what the game watched it for (the token's "CustomData"): coins
+/// credited here, or energy the device adds once the service has confirmed the video.
+inline constexpr int VIDEO_COINS = 300;
+inline constexpr int VIDEO_ENERGY = 5;
+/// A reward token whose time lies further ahead than this is refused (clocks drift a little).
+inline constexpr std::int64_t REWARD_CLOCK_SKEW_SECONDS = 300;
 /// Coins for replaying a level without beating its best stars.
 inline constexpr int REPLAY_AWARD = 2;
 
@@ -39,6 +51,24 @@ constexpr int LevelAward(const std::optional<LevelRecord>& previous, int stars) 
         return FullAward(stars) - FullAward(previous->bestStars);
     }
     return REPLAY_AWARD;
+}
+
+/// The coins a paid pack credits: the first run of decimal digits of its product id ("coins500" → 500).
+/// Nothing when the id has no digits or the number is 0 or above MAX_CHANGE_AMOUNT: such a product
+/// cannot be credited.
+constexpr std::optional<std::int64_t> PackCoins(std::string_view productId) {
+    auto first = productId.find_first_of("0123456789");
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::int64_t amount = 0;
+    for (auto i = first; i < productId.size() && productId[i] >= '0' && productId[i] <= '9'; ++i) {
+        amount = amount * 10 + (productId[i] - '0');
+        if (amount > MAX_CHANGE_AMOUNT) {
+            return std::nullopt;
+        }
+    }
+    return amount > 0 ? std::optional(amount) : std::nullopt;
 }
 
 } // namespace Oozeway::Backend

@@ -21,7 +21,11 @@ int HttpStatusFor(ErrorCode code) {
     case ErrorCode::SessionExpired:
         return 401;
     case ErrorCode::IdempotencyKeyReused:
+    case ErrorCode::RewardAlreadyClaimed:
+    case ErrorCode::OrderOfAnotherPlayer:
         return 409;
+    case ErrorCode::NotPermitted:
+        return 403;
     case ErrorCode::StorageUnavailable:
         return 503;
     case ErrorCode::InternalError:
@@ -37,6 +41,10 @@ int HttpStatusFor(ErrorCode code) {
     case ErrorCode::InsufficientFunds:
     case ErrorCode::BalanceLimit:
     case ErrorCode::UnknownFunction:
+    case ErrorCode::ReplayRefused:
+    case ErrorCode::RewardTokenRefused:
+    case ErrorCode::ReceiptInvalid:
+    case ErrorCode::ProductNotOnSale:
         return 400;
     }
     return 500;

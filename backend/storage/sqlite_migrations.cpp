@@ -122,12 +122,83 @@ CREATE INDEX sessions_expiry ON sessions(expires_at);
 CREATE INDEX idempotent_replies_age ON idempotent_replies(created_at);
 )sql";
 
+// Rewarded videos: the ad network's key from the seed, and each redeemed transaction once.
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE ad_reward_settings (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    verify_key TEXT NOT NULL,
+    token_lifetime INTEGER NOT NULL CHECK (token_lifetime > 0)
+);
+CREATE TABLE ad_reward_claims (
+    transaction_id TEXT PRIMARY KEY,
+    player INTEGER NOT NULL REFERENCES players(id),
+    ad_unit TEXT NOT NULL,
+    custom_data TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+// Paid orders are credited once per store and order id; the public keys that check their receipts come
+// with the seed.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE purchases (
+    store TEXT NOT NULL,
+    order_id TEXT NOT NULL,
+    player INTEGER NOT NULL REFERENCES players(id),
+    product_id TEXT NOT NULL,
+    amount INTEGER NOT NULL CHECK (amount > 0),
+    receipt_hash TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (store, order_id)
+) WITHOUT ROWID;
+CREATE TABLE receipt_keys (store TEXT PRIMARY KEY, public_key TEXT NOT NULL) WITHOUT ROWID;
+)sql";
+
+// Analytics events, one row per player and event id: a batch sent again adds nothing; and the player's
+// analytics profile, whose age attribute carries the A/B segment across installs.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE events (
+    player INTEGER NOT NULL REFERENCES players(id),
+    event_id TEXT NOT NULL,
+    service TEXT NOT NULL,
+    name TEXT NOT NULL,
+    parameters TEXT NOT NULL,
+    session TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    received_at INTEGER NOT NULL,
+    PRIMARY KEY (player, event_id)
+) WITHOUT ROWID;
+CREATE INDEX events_player_time ON events(player, time);
+CREATE TABLE analytics_profiles (
+    player INTEGER PRIMARY KEY REFERENCES players(id),
+    age INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL
+);
+)sql";
+
+// A continue bought in a lost level pays for one win: its subtract's key is kept once it did.
+constexpr const char* kVersion6 = R"sql(
+CREATE TABLE continue_claims (
+    player INTEGER NOT NULL REFERENCES players(id),
+    request_id TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    claimed_at INTEGER NOT NULL,
+    PRIMARY KEY (player, request_id)
+) WITHOUT ROWID;
+)sql";
+
 constexpr Platform::SchemaMigration kMigrations[] = {
     {1,
      "players, sessions, balances with the append-only ledger, idempotent replies, inventory, level "
      "records, notifications, push devices and the seed tables",
      kVersion1},
     {2, "indexes by time on sessions and idempotent replies, for their purge", kVersion2},
+    {3, "rewarded videos: the ad network's verify key and the redeemed transactions", kVersion3},
+    {4, "purchases credited once per store and order id; the receipt keys of the seed", kVersion4},
+    {5, "analytics events by player and event id, analytics profiles", kVersion5},
+    {6, "the continues bought in lost levels that a won level's reward has counted", kVersion6},
 };
 
 } // namespace

@@ -180,6 +180,9 @@ class SqliteWriteTransaction final : public IWriteTransaction {
 public:
     explicit SqliteWriteTransaction(SqliteConnection& connection) : c(connection) {}
 
+    // The one writer thread runs every write in turn, so no other write can overtake this one.
+    Status LockPlayer(PlayerKey) override { return Platform::Success(); }
+
     Result<std::optional<PlayerRecord>> FindPlayerByDevice(const std::string& deviceHash) override {
         return QueryOne<PlayerRecord>(c, "SELECT id, player_id FROM players WHERE device_hash = ?",
                                       ReadPlayer, deviceHash);
@@ -280,6 +283,27 @@ public:
                       givenBefore, limit);
     }
 
+    Result<bool> HasSubtract(PlayerKey player, const std::string& currency, std::int64_t delta,
+                             const std::string& requestId) override {
+        return Exists(c,
+                      "SELECT 1 FROM ledger WHERE player = ? AND currency = ? AND delta = ? AND "
+                      "reason = 'subtract' AND request_id = ?",
+                      player, currency, delta, requestId);
+    }
+
+    Result<bool> ContinueClaimed(PlayerKey player, const std::string& requestId) override {
+        return Exists(c, "SELECT 1 FROM continue_claims WHERE player = ? AND request_id = ?", player,
+                      requestId);
+    }
+
+    Status ClaimContinue(PlayerKey player, const std::string& requestId, int level,
+                         std::int64_t now) override {
+        // The primary key refuses a second claim of the same purchase.
+        return Exec(c,
+                    "INSERT INTO continue_claims (player, request_id, level, claimed_at) VALUES (?, ?, ?, ?)",
+                    player, requestId, level, now);
+    }
+
     Result<std::optional<LevelRecord>> ReadLevelRecord(PlayerKey player, int level) override {
         return QueryOne<LevelRecord>(
             c, "SELECT best_stars, completions FROM level_records WHERE player = ? AND level = ?",
@@ -297,12 +321,45 @@ public:
                     player, level, record.bestStars, record.completions);
     }
 
+    Result<std::optional<PurchaseRecord>> FindPurchase(const std::string& store,
+                                                       const std::string& orderId) override {
+        return QueryOne<PurchaseRecord>(
+            c,
+            "SELECT store, order_id, player, product_id, amount, receipt_hash, reply, created_at "
+            "FROM purchases WHERE store = ? AND order_id = ?",
+            [](const SqliteStatement& s) {
+                return PurchaseRecord{s.Text(0), s.Text(1), s.Int(2),  s.Text(3),
+                                      s.Int(4),  s.Text(5), s.Text(6), s.Int(7)};
+            },
+            store, orderId);
+    }
+
+    Status SavePurchase(const PurchaseRecord& p) override {
+        return Exec(
+            c,
+            "INSERT INTO purchases (store, order_id, player, product_id, amount, receipt_hash, reply, "
+            "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            p.store, p.orderId, p.player, p.productId, p.amount, p.receiptHash, p.reply, p.createdAt);
+    }
+
     Result<std::int64_t> AddNotification(const NotificationRecord& n) override {
         return QueryRow<std::int64_t>(
             c,
             "INSERT INTO notifications (receiver, sender, sender_name, title, body, "
             "created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
             ReadInt, n.receiver, n.sender, n.senderName, n.title, n.body, n.createdAt);
+    }
+
+    Result<bool> ClaimAdReward(const AdRewardClaim& claim) override {
+        auto inserted = QueryOne<std::int64_t>(
+            c,
+            "INSERT INTO ad_reward_claims (transaction_id, player, ad_unit, custom_data, created_at) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (transaction_id) DO NOTHING RETURNING 1",
+            ReadInt, claim.transactionId, claim.player, claim.adUnit, claim.customData, claim.createdAt);
+        if (!inserted) {
+            return Fail(inserted);
+        }
+        return inserted.Value().has_value();
     }
 
     Status SavePushDevice(PlayerKey player, const std::string& token, bool confirmation,
@@ -312,6 +369,27 @@ public:
                     "ON CONFLICT (player, token) DO UPDATE SET confirmation = excluded.confirmation, "
                     "updated_at = excluded.updated_at",
                     player, token, confirmation, now);
+    }
+
+    Result<bool> SaveEvent(const EventRecord& e) override {
+        if (auto saved =
+                Exec(c,
+                     "INSERT INTO events (player, event_id, service, name, parameters, session, level, "
+                     "time, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "ON CONFLICT (player, event_id) DO NOTHING",
+                     e.player, e.eventId, e.service, e.name, e.parameters, e.session, e.level, e.time,
+                     e.receivedAt);
+            !saved) {
+            return Fail(saved);
+        }
+        return c.Changes() > 0;
+    }
+
+    Status SaveAnalyticsAge(PlayerKey player, int age, std::int64_t now) override {
+        return Exec(c,
+                    "INSERT INTO analytics_profiles (player, age, updated_at) VALUES (?, ?, ?) "
+                    "ON CONFLICT (player) DO UPDATE SET age = excluded.age, updated_at = excluded.updated_at",
+                    player, age, now);
     }
 
 private:
@@ -545,7 +623,8 @@ Status SqliteStore::ReplaceSeed(const SeedData& seed) {
         for (const char* table :
              {"DELETE FROM catalogs", "DELETE FROM catalog_items", "DELETE FROM stores",
               "DELETE FROM store_items", "DELETE FROM title_data", "DELETE FROM currencies",
-              "DELETE FROM initial_inventory", "DELETE FROM content"}) {
+              "DELETE FROM initial_inventory", "DELETE FROM content", "DELETE FROM ad_reward_settings",
+              "DELETE FROM receipt_keys"}) {
             run.Exec(table);
         }
         for (const auto& catalog : seed.catalogs) {
@@ -575,6 +654,11 @@ Status SqliteStore::ReplaceSeed(const SeedData& seed) {
             run.Exec("INSERT INTO initial_inventory (position, catalog_version, item_id) VALUES (?, ?, ?)",
                      static_cast<std::int64_t>(i), grant.catalogVersion, grant.itemId);
         }
+        run.Exec("INSERT INTO ad_reward_settings (id, verify_key, token_lifetime) VALUES (1, ?, ?)",
+                 seed.economy.adRewards.verifyKeyPem, seed.economy.adRewards.tokenLifetimeSeconds);
+        for (const auto& [store, key] : seed.receiptKeys) {
+            run.Exec("INSERT INTO receipt_keys (store, public_key) VALUES (?, ?)", store, key);
+        }
         for (const auto& [key, body] : seed.content) {
             run.Exec("INSERT INTO content (key, body) VALUES (?, ?)", key, SqliteBlob{body});
         }
@@ -582,6 +666,10 @@ Status SqliteStore::ReplaceSeed(const SeedData& seed) {
                  "ON CONFLICT (id) DO UPDATE SET loaded_at = excluded.loaded_at");
         return std::move(run).Outcome();
     });
+}
+
+Status SqliteStore::Ping() {
+    return Read([](SqliteConnection& c) { return c.Execute("SELECT 1"); });
 }
 
 Result<bool> SqliteStore::HasSeed() {
@@ -603,9 +691,18 @@ Result<EconomySettings> SqliteStore::ReadEconomy() {
         if (!grants) {
             return Fail(grants);
         }
+        auto adRewards = QueryOne<AdRewardSettings>(
+            c, "SELECT verify_key, token_lifetime FROM ad_reward_settings WHERE id = 1",
+            [](const SqliteStatement& s) {
+                return AdRewardSettings{s.Text(0), s.Int(1)};
+            });
+        if (!adRewards) {
+            return Fail(adRewards);
+        }
         EconomySettings economy;
         economy.initialBalances = std::move(currencies.Value());
         economy.initialInventory = std::move(grants.Value());
+        economy.adRewards = adRewards.Value().value_or(AdRewardSettings{});
         return economy;
     });
 }
@@ -676,6 +773,52 @@ Result<std::vector<NotificationRecord>> SqliteStore::ReadNotifications(PlayerKey
     });
 }
 
+Result<std::optional<int>> SqliteStore::ReadAnalyticsAge(PlayerKey player) {
+    return Read([&](SqliteConnection& c) {
+        return QueryOne<int>(
+            c, "SELECT age FROM analytics_profiles WHERE player = ?",
+            [](const SqliteStatement& s) { return static_cast<int>(s.Int(0)); }, player);
+    });
+}
+
+Result<std::vector<NotificationRecord>> SqliteStore::ReadInbox(PlayerKey receiver, std::int64_t afterId,
+                                                               std::int64_t limit) {
+    return Read([&](SqliteConnection& c) {
+        return QueryAll<NotificationRecord>(
+            c,
+            "SELECT id, receiver, sender, sender_name, title, body, created_at FROM notifications "
+            "WHERE receiver = ? AND id > ? ORDER BY id LIMIT ?",
+            [](const SqliteStatement& s) {
+                return NotificationRecord{s.Int(0),  s.Int(1),  s.Int(2), s.Text(3),
+                                          s.Text(4), s.Text(5), s.Int(6)};
+            },
+            receiver, afterId, limit);
+    });
+}
+
+Status SqliteStore::ReadEvents(const std::function<void(const EventRecord&)>& visit) {
+    return ReadSnapshot([&](SqliteConnection& c) -> Status {
+        auto statement =
+            c.Prepare("SELECT player, event_id, service, name, parameters, session, level, time, "
+                      "received_at FROM events ORDER BY player, time, event_id");
+        if (!statement) {
+            return Fail(statement);
+        }
+        auto& s = *statement.Value();
+        for (;;) {
+            auto row = s.Step();
+            if (!row) {
+                return Fail(row);
+            }
+            if (!row.Value()) {
+                return Platform::Success();
+            }
+            visit(EventRecord{s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5),
+                              static_cast<int>(s.Int(6)), s.Int(7), s.Int(8)});
+        }
+    });
+}
+
 Result<std::optional<std::vector<nlohmann::json>>>
 SqliteStore::ReadCatalog(const std::string& catalogVersion) {
     return ReadSnapshot([&](SqliteConnection& c) {
@@ -699,6 +842,13 @@ Result<std::optional<std::vector<nlohmann::json>>> SqliteStore::ReadStore(const 
                                                  "store_id = ? ORDER BY position",
                                                  catalogVersion, storeId);
                             });
+    });
+}
+
+Result<std::map<std::string, std::string>> SqliteStore::ReadReceiptKeys() {
+    return Read([](SqliteConnection& c) {
+        return QueryMap<std::string>(c, "SELECT store, public_key FROM receipt_keys",
+                                     [](const SqliteStatement& s) { return s.Text(1); });
     });
 }
 

@@ -41,6 +41,7 @@ public:
     ~SqliteStore() override;
 
     Status ReplaceSeed(const SeedData& seed) override;
+    Status Ping() override;
     Result<bool> HasSeed() override;
     Result<EconomySettings> ReadEconomy() override;
 
@@ -50,12 +51,17 @@ public:
     Result<std::vector<InventoryItem>> ReadInventory(PlayerKey player) override;
     Result<std::vector<LedgerEntry>> ReadLedger(PlayerKey player) override;
     Result<std::vector<NotificationRecord>> ReadNotifications(PlayerKey receiver) override;
+    Result<std::vector<NotificationRecord>> ReadInbox(PlayerKey receiver, std::int64_t afterId,
+                                                      std::int64_t limit) override;
+    Result<std::optional<int>> ReadAnalyticsAge(PlayerKey player) override;
+    Status ReadEvents(const std::function<void(const EventRecord&)>& visit) override;
 
     Result<std::optional<std::vector<nlohmann::json>>>
     ReadCatalog(const std::string& catalogVersion) override;
     Result<std::optional<std::vector<nlohmann::json>>> ReadStore(const std::string& catalogVersion,
                                                                  const std::string& storeId) override;
     Result<std::map<std::string, std::string>> ReadTitleData() override;
+    Result<std::map<std::string, std::string>> ReadReceiptKeys() override;
     Result<bool> ContentExists(const std::string& key) override;
     Result<std::optional<std::string>> ReadContent(const std::string& key) override;
 

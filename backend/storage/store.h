@@ -17,6 +17,11 @@ class IWriteTransaction {
 public:
     virtual ~IWriteTransaction() = default;
 
+    /// Makes every other transaction that locks the same player wait until this one ends. Money, reward
+    /// and level-record work calls it first, so that its reads of the player's reply, balance and records
+    /// cannot be overtaken by a concurrent writer on another node.
+    virtual Status LockPlayer(PlayerKey player) = 0;
+
     virtual Result<std::optional<PlayerRecord>> FindPlayerByDevice(const std::string& deviceHash) = 0;
     virtual Result<std::optional<PlayerRecord>> FindPlayerById(const std::string& playerId) = 0;
     virtual Result<PlayerRecord> CreatePlayer(const NewPlayer& player) = 0;
@@ -43,17 +48,41 @@ public:
     /// Deletes up to `limit` stored replies given before `givenBefore`; how many.
     virtual Result<std::int64_t> PurgeReplies(std::int64_t givenBefore, std::int64_t limit) = 0;
 
+    /// Whether the ledger holds the player's change of `delta` in `currency` made by a subtract under the
+    /// idempotency key `requestId`: a purchase the backend confirmed.
+    virtual Result<bool> HasSubtract(PlayerKey player, const std::string& currency, std::int64_t delta,
+                                     const std::string& requestId) = 0;
+    /// Whether a won level's reward has already counted the continue bought under `requestId`.
+    virtual Result<bool> ContinueClaimed(PlayerKey player, const std::string& requestId) = 0;
+    /// Records that the reward of a win of `level` counted that continue; fails when one already did.
+    virtual Status ClaimContinue(PlayerKey player, const std::string& requestId, int level,
+                                 std::int64_t now) = 0;
+
     virtual Result<std::optional<LevelRecord>> ReadLevelRecord(PlayerKey player, int level) = 0;
     virtual Status SaveLevelRecord(PlayerKey player, int level, const LevelRecord& record) = 0;
 
+    /// The order as first validated, or nothing when the store's order id was never credited.
+    virtual Result<std::optional<PurchaseRecord>> FindPurchase(const std::string& store,
+                                                               const std::string& orderId) = 0;
+    /// Records a credited order; a second record of the same store and order id fails.
+    virtual Status SavePurchase(const PurchaseRecord& purchase) = 0;
+
     virtual Result<std::int64_t> AddNotification(const NotificationRecord& notification) = 0;
+    /// Records a redeemed rewarded video; false (and nothing written) when its transaction id was
+    /// recorded before, by any player.
+    virtual Result<bool> ClaimAdReward(const AdRewardClaim& claim) = 0;
     virtual Status SavePushDevice(PlayerKey player, const std::string& token, bool confirmation,
                                   std::int64_t now) = 0;
+
+    /// Stores the event unless the player already sent one with its id; whether it was new.
+    virtual Result<bool> SaveEvent(const EventRecord& event) = 0;
+    /// Sets the age attribute of the player's analytics profile.
+    virtual Status SaveAnalyticsAge(PlayerKey player, int age, std::int64_t now) = 0;
 };
 
 /// Storage of the game service: player accounts, sessions, balances with their ledger, idempotent
 /// replies and the seed. Implementations are thread-safe: the HTTP workers call them concurrently.
-/// SQLite is the default implementation; a server database can implement the same interface.
+/// SQLite is the default implementation; `PgStore` keeps the same data in PostgreSQL for several nodes.
 class IStore {
 public:
     virtual ~IStore() = default;
@@ -61,6 +90,8 @@ public:
     /// Replaces catalogues, stores, title data, content and economy settings in one transaction.
     /// Player data is untouched.
     virtual Status ReplaceSeed(const SeedData& seed) = 0;
+    /// Whether the store answers now, on a database that takes writes (`GET /health`, for load balancers).
+    virtual Status Ping() = 0;
     /// Whether a seed was ever written.
     virtual Result<bool> HasSeed() = 0;
     virtual Result<EconomySettings> ReadEconomy() = 0;
@@ -71,6 +102,13 @@ public:
     virtual Result<std::vector<InventoryItem>> ReadInventory(PlayerKey player) = 0;
     virtual Result<std::vector<LedgerEntry>> ReadLedger(PlayerKey player) = 0;
     virtual Result<std::vector<NotificationRecord>> ReadNotifications(PlayerKey receiver) = 0;
+    /// The receiver's notifications with an id above `afterId`, oldest first, at most `limit`.
+    virtual Result<std::vector<NotificationRecord>> ReadInbox(PlayerKey receiver, std::int64_t afterId,
+                                                              std::int64_t limit) = 0;
+    /// Every stored event, by player and then by time, handed one at a time (for the report).
+    /// The age attribute of the player's analytics profile; nothing when it was never set.
+    virtual Result<std::optional<int>> ReadAnalyticsAge(PlayerKey player) = 0;
+    virtual Status ReadEvents(const std::function<void(const EventRecord&)>& visit) = 0;
 
     /// Items of a catalogue, or nothing when there is no catalogue of that version.
     virtual Result<std::optional<std::vector<nlohmann::json>>>
@@ -78,6 +116,8 @@ public:
     virtual Result<std::optional<std::vector<nlohmann::json>>> ReadStore(const std::string& catalogVersion,
                                                                          const std::string& storeId) = 0;
     virtual Result<std::map<std::string, std::string>> ReadTitleData() = 0;
+    /// App store name → the PEM public key of its receipts, from the seed.
+    virtual Result<std::map<std::string, std::string>> ReadReceiptKeys() = 0;
     virtual Result<bool> ContentExists(const std::string& key) = 0;
     virtual Result<std::optional<std::string>> ReadContent(const std::string& key) = 0;
 
@@ -86,6 +126,11 @@ public:
     /// or the commit fails; an exception thrown by `work` rolls back and becomes an error. Returns after
     /// the commit. Writers wait for each other rather than fail; only a wait for another process longer
     /// than the store's busy time-out fails. `work` must not call `Write` itself.
+    ///
+    /// `work` may run more than once: a store with concurrent writers runs it again, from the start, after
+    /// a conflict it could not foresee (a serialization failure, a deadlock, another node creating the
+    /// same unique row, a connection lost before the commit). So `work` keeps nothing from an earlier run:
+    /// whatever it reports to its caller it sets afresh on every run.
     virtual Status Write(const std::function<Status(IWriteTransaction&)>& work) = 0;
 };
 

@@ -8,8 +8,10 @@
 
 namespace Oozeway::Backend {
 
-/// The database's own number of a player: dense, increasing, never reused. It is also the sequence
-/// number that "newUserCreate" reports.
+/// The database's own number of a player: unique, stable, never reused, and increasing in the order the
+/// accounts were made on one database, but not dense: PostgreSQL's identity skips the numbers of
+/// transactions that rolled back. It is also the number that "newUserCreate" reports, whose parity
+/// splits players into two test groups; a gap moves no player from one group to the other.
 using PlayerKey = std::int64_t;
 
 struct PlayerRecord {
@@ -82,6 +84,35 @@ struct NotificationRecord {
     std::int64_t createdAt = 0;
 };
 
+/// How rewarded-video tokens are checked: the ad network's Ed25519 public key (SubjectPublicKeyInfo PEM;
+/// empty: no token is accepted) and how long after its time a token may be redeemed.
+struct AdRewardSettings {
+    std::string verifyKeyPem;
+    std::int64_t tokenLifetimeSeconds = 3600;
+};
+
+/// One redeemed rewarded video: its transaction is credited once, whoever sends it again.
+struct AdRewardClaim {
+    std::string transactionId;
+    PlayerKey player = 0;
+    std::string adUnit;
+    std::string customData;
+    std::int64_t createdAt = 0;
+};
+
+/// One analytics event as stored: the player is the sender's session, never the event's own word.
+struct EventRecord {
+    PlayerKey player = 0;
+    std::string eventId;
+    std::string service;
+    std::string name;
+    std::string parameters; ///< a JSON object of texts
+    std::string session;
+    int level = 0;
+    std::int64_t time = 0; ///< milliseconds since 1970-01-01 UTC, as the game sent it
+    std::int64_t receivedAt = 0;
+};
+
 /// What a new account receives. Currency codes are the keys of `initialBalances`; a currency that
 /// starts empty is listed with 0.
 struct EconomySettings {
@@ -91,6 +122,7 @@ struct EconomySettings {
         std::string itemId;
     };
     std::vector<Grant> initialInventory;
+    AdRewardSettings adRewards;
 };
 
 struct CatalogSeed {
@@ -104,6 +136,19 @@ struct StoreSeed {
     std::vector<nlohmann::json> items; ///< validated store items, in listing order
 };
 
+/// A paid order of an app store, credited once: the player it belongs to and the first answer, which
+/// every later validation of the same order gets unchanged.
+struct PurchaseRecord {
+    std::string store;   ///< the app store that signed the receipt ("Sandbox")
+    std::string orderId; ///< the store's order id, unique within that store
+    PlayerKey player = 0;
+    std::string productId;
+    std::int64_t amount = 0; ///< coins credited
+    std::string receiptHash; ///< SHA-256 of the receipt text; another text for the same order is refused
+    std::string reply;       ///< the JSON body of the first answer
+    std::int64_t createdAt = 0;
+};
+
 /// Everything the service serves that is not player data. Loaded from a seed directory and written to
 /// the store as a whole.
 struct SeedData {
@@ -112,6 +157,8 @@ struct SeedData {
     std::map<std::string, std::string> titleData;
     EconomySettings economy;
     std::map<std::string, std::string> content; ///< content key → file text
+    /// App store name → the Ed25519 public key (PEM) that checks its receipts.
+    std::map<std::string, std::string> receiptKeys;
 };
 
 } // namespace Oozeway::Backend

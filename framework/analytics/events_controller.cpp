@@ -1,5 +1,6 @@
 #include "framework/analytics/events_controller.h"
 
+#include "platform/analytics/analytics_services.h"
 #include "platform/core/log.h"
 
 #include <algorithm>
@@ -29,8 +30,25 @@ void EventsController::SendEvent(
         sent.emplace_back(name, value);
     }
     Platform::Log::Info(line);
+    using namespace Platform::Analytics;
+    if (SocialAnalytics::IsInitialized()) {
+        SocialAnalytics::LogAppEvent(eventName, std::nullopt, sent);
+    }
+    AppAnalytics::LogEvent(eventName, sent);
     for (EventsCapture* capture : Captures()) {
         capture->events.emplace_back(std::string(eventName), sent);
+    }
+}
+
+void EventsController::LevelEnded(int lvl) {
+    using namespace Platform::Analytics;
+    std::string level = std::to_string(lvl);
+    if (SocialAnalytics::IsInitialized()) {
+        SocialAnalytics::LogAppEvent("Level Number", std::nullopt, {{"Level Number", level}});
+    }
+    AppAnalytics::LogEvent("Level Ended", {{"Level", level}});
+    for (EventsCapture* capture : Captures()) {
+        capture->events.emplace_back("Level Ended", "Level", level);
     }
 }
 

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-/// The door through which screens and logic report what the player does to analytics. Until the
-/// analytics services are built in, every event is written to the log at info level as
-/// "Analytics: {event} {param}={value}" and handed to the EventsCapture objects alive at the time.
+/// The door through which screens and logic report what the player does to analytics. Every event goes
+/// to the social app-events service (when it is initialized) and to the app analytics service, both
+/// served by the analytics pipeline (platform/analytics), is written to the log at info level as
+/// "Analytics: {event} {param}={value}", and is handed to the EventsCapture objects alive at the time.
 /// Fire and forget: nothing waits for or reads a reply. Main thread only.
 class EventsController {
 public:
@@ -19,6 +20,9 @@ public:
     /// "Analytics: {event} {param}={value} {param}={value}".
     static void SendEvent(std::string_view eventName,
                           std::initializer_list<std::pair<std::string_view, std::string_view>> parameters);
+    /// The win window's report of a finished level: "Level Number" to the social service, "Level Ended"
+    /// with "Level" to app analytics (which the captures see).
+    static void LevelEnded(int lvl);
 };
 
 /// One event as it was sent: its name and its parameters in order (one for the single form).

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/services/container.h"
-#include "gameplay/slimes/slime_color.h"
 #include "platform/math/vector.h"
+#include "rules/slime_color.h"
 
 namespace Oozeway::Logic::GameField {
 

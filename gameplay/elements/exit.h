@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gameplay/field/placeable.h"
-#include "gameplay/slimes/slime_color.h"
+#include "rules/slime_color.h"
 
 namespace Oozeway::Logic::GameField {
 

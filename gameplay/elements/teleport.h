@@ -2,6 +2,7 @@
 
 #include "gameplay/field/placeable.h"
 #include "platform/render/color.h"
+#include "rules/slime_motion.h"
 
 namespace Oozeway::Logic::GameField {
 
@@ -12,7 +13,7 @@ class Teleport : public TriggeredPlaceable {
 public:
     /// Each half of a pass (shrink at the entry, grow at the partner); a slime at or below SHRUNK_SCALE is
     /// one in a pass.
-    static constexpr float SPIN_SECONDS = 1.5f;
+    static constexpr float SPIN_SECONDS = Rules::TELEPORT_SPIN_SECONDS;
     static constexpr float SHRUNK_SCALE = 0.11f;
     /// The figure slot that keeps its own colour.
     static constexpr const char* LIGHT_SLOT = "light";

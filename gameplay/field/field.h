@@ -2,12 +2,12 @@
 
 #include "framework/view/viewer_interfaces.h"
 #include "gameplay/field/cell.h"
-#include "gameplay/field/field_size.h"
-#include "gameplay/helpers/int_vector2.h"
 #include "platform/math/vector.h"
 #include "platform/render/canvas.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
+#include "rules/field_size.h"
+#include "rules/int_vector2.h"
 
 #include <memory>
 #include <vector>
@@ -30,6 +30,8 @@ public:
     virtual Platform::Vector3 GetAlignPosition(const Platform::Vector3& worldPosition) const = 0;
     /// The world centre of cell (x, y), without a range check.
     virtual Platform::Vector3 GetWorldPosition(int x, int y) const = 0;
+    /// The clamped grid position of the cell containing a world position (what GetCell looks up).
+    virtual Helpers::IntVector2 GetCellPosition(Platform::Vector2 worldPosition) const = 0;
 };
 
 /// The field of a level: dimentionX × dimentionY cells over a grid transform. Built by the level builder
@@ -48,8 +50,7 @@ public:
     Platform::Vector3 GetAlignPosition(const Platform::Vector3& worldPosition) const override;
     Platform::Vector3 GetWorldPosition(int x, int y) const override;
 
-    /// The clamped grid position of the cell containing a world position (what GetCell looks up).
-    Helpers::IntVector2 GetCellPosition(Platform::Vector2 worldPosition) const;
+    Helpers::IntVector2 GetCellPosition(Platform::Vector2 worldPosition) const override;
     /// Columns and rows.
     int DimentionX() const { return dimentionX; }
     int DimentionY() const { return dimentionY; }

@@ -5,8 +5,8 @@
 namespace Oozeway::Logic {
 
 /// Where the level's end asks for an interstitial advertisement: the win window's Next on every third
-/// level. The advertising service, once there, registers itself with Set; until then (and in tests
-/// without one) Show does nothing. Main thread only.
+/// level. AdsController (services/ads/) registers itself with Set while it exists; without it (tests,
+/// tools) Show does nothing. Main thread only.
 class Interstitial {
 public:
     /// Whether the level `levelIndex` ends with an interstitial (a multiple of 3).

@@ -2,14 +2,14 @@
 
 #include "framework/view/displayable.h"
 #include "gameplay/field/field.h"
-#include "gameplay/helpers/int_vector2.h"
 #include "gameplay/level_data/field_data.h"
 #include "gameplay/slimes/islime.h"
-#include "gameplay/slimes/slime_color.h"
 #include "platform/core/event.h"
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
+#include "rules/int_vector2.h"
+#include "rules/slime_color.h"
 
 #include <string>
 #include <utility>

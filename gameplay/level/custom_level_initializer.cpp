@@ -4,12 +4,12 @@
 #include "framework/view/displayer.h"
 #include "gameplay/elements/star.h"
 #include "gameplay/elements/teleports_holder.h"
-#include "gameplay/field/field_size.h"
 #include "gameplay/level_data/level_editor.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "progress/logic/player_profile.h"
 #include "progress/logic/services/saver_and_loader.h"
+#include "rules/field_size.h"
 
 #include <fmt/format.h>
 
@@ -115,20 +115,24 @@ void CustomLevelInitializer::PlaceObjectsOnCells() {
     }
 }
 
-void CustomLevelInitializer::OnDestroy() {
+void BaseLevelInitializer::ReleaseLevel(std::unique_ptr<LevelController>& controller) {
     // The displays let go of the controller, its counters and the field before they are dropped.
     Displayer::Instance().Hide<LevelController>();
     Displayer::Instance().Hide<Steps::StepCounter>();
     Displayer::Instance().Hide<Korvane::Timers::Timer>();
-    if (levelController) {
-        levelController->Dispose();
-        levelController.reset();
+    if (controller) {
+        controller->Dispose();
+        controller.reset();
     }
     if (field) {
         // Cell views let go of the cells before the field drops them.
         Displayer::Instance().Hide<GameField::IField>();
         field.reset();
     }
+}
+
+void CustomLevelInitializer::OnDestroy() {
+    ReleaseLevel(levelController);
 }
 
 } // namespace Oozeway::Logic

@@ -35,6 +35,10 @@ public:
     GameField::Field* GetField() const { return field.get(); }
 
 protected:
+    /// Ends the level: the displays let go of the controller, its counters and the field, then the controller
+    /// is disposed and dropped, then the field. For OnDestroy of the builders.
+    void ReleaseLevel(std::unique_ptr<LevelController>& controller);
+
     std::unique_ptr<GameField::Field> field;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/view/displayer.h"
 #include "gameplay/helpers/interface_ref.h"
 #include "gameplay/input/swipe_manager.h"
+#include "gameplay/level/level_analytics.h"
 #include "gameplay/outcome/level_reward.h"
 #include "gameplay/outcome/window_data.h"
 #include "gameplay/slimes/slime_destroyer.h"
@@ -12,8 +13,11 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "progress/logic/player_profile.h"
+#include "rules/played_level.h"
+#include "rules/swipe_notation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace Oozeway::Logic {
@@ -119,7 +123,7 @@ void LevelController::Construct(const std::vector<ISlime*>& givenSlimes,
     if (auto profile = Profile()) {
         Platform::Log::Info(fmt::format("Load Level (Actual Value) - {0}", profile->CurrentLevelIndex()));
         Displayer::Instance().Display(Framekit::View::DisplayTarget(profile)); // the energy counter
-        // The analytics events of the level start join here with the analytics layer.
+        LevelAnalytics::Started(profile->CurrentLevelIndex(), undoCounter);
     }
     // World units are screen pixels in the level scenes, so a swipe's screen point is its world point
     // and the field canvas and camera need no conversion.
@@ -204,7 +208,14 @@ void LevelController::OnSwiped(Vector2 startPoint, Vector2 direction) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](ISlime* a, ISlime* b) { return distance(a) < distance(b); });
     if (!candidates.empty() && distance(candidates.front()) < MIN_DISTANCE_FOR_SWIPE) {
-        candidates.front()->Move(direction);
+        ISlime* chosen = candidates.front();
+        if (field) {
+            const Helpers::IntVector2 step(static_cast<int>(std::lround(direction.x)),
+                                           static_cast<int>(std::lround(direction.y)));
+            playedMoves.push_back(
+                Play::FormatSwipe({field->GetCellPosition(chosen->Transform().Position().XY()), step}));
+        }
+        chosen->Move(direction);
     }
 }
 
@@ -358,6 +369,7 @@ void LevelController::UndoStep() {
     }
     Steps::SlimeStep step = std::move(stepsStack.back());
     stepsStack.pop_back();
+    playedMoves.emplace_back(Rules::UNDO_ITEM);
     if (auto* slime = dynamic_cast<ISlime*>(step.Placeable())) {
         if (std::find(releasedSlimes.begin(), releasedSlimes.end(), slime->Color()) != releasedSlimes.end()) {
             return;
@@ -371,7 +383,16 @@ void LevelController::UndoStep() {
     }
     stepCounter->SetSteps(stepCounter->Steps() - 1);
     ++undoCounter;
-    // The booster-use analytics event ("BoosterUse", BoosterType "Undo") joins here with the analytics layer.
+    LevelAnalytics::UndoUsed();
+}
+
+std::string LevelController::PlayedMoves() const {
+    std::string text;
+    for (const std::string& item : playedMoves) {
+        text += text.empty() ? "" : " ";
+        text += item;
+    }
+    return text;
 }
 
 void LevelController::OnTimerFinished() {
@@ -426,8 +447,12 @@ void LevelController::OnLose(LoseReason loseReason) {
                 };
             };
             Displayer::Instance().Display(std::make_shared<View::Gui::LoseWindowData>(
-                loseReason, guard([](LevelController& c, float seconds) { c.OnTimeAdd(seconds); }),
-                guard([](LevelController& c, int steps) { c.OnStepsAdded(steps); }),
+                loseReason, guard([](LevelController& c, float seconds, const std::string& key) {
+                    c.OnTimeAdd(seconds, key);
+                }),
+                guard([](LevelController& c, int steps, const std::string& key) {
+                    c.OnStepsAdded(steps, key);
+                }),
                 guard([timeSpent](LevelController& c) { c.OnFinalLose(timeSpent); })));
         }));
 }
@@ -442,12 +467,11 @@ void LevelController::OnWin() {
     if (auto profile = Profile()) {
         float timeSpent = SecondsSinceStart();
         int stars = Stars();
-        LevelReward::Request(
-            profile->CurrentLevelIndex(), stars, stepCounter->Steps(), timeSpent, [stars](int reward) {
-                Platform::Log::Info(fmt::format("Level reward: {0} coins", reward));
-                Displayer::Instance().Display(std::make_shared<View::Gui::WinWindowData>(stars, reward));
-            });
+        RequestReward(profile->CurrentLevelIndex(), stars, stepCounter->Steps(), timeSpent);
         SaveCurLevelIndex();
+        LevelAnalytics::Won(profile->CurrentLevelIndex(),
+                            {stepCounter->Steps(), static_cast<int>(timeSpent), undoCounter}, stars,
+                            profile->LastLevelIndex());
         if (Platform::Engine::HasCurrent()) {
             delayedCall = Platform::Engine::Current().GetScheduler().Schedule(
                 WIN_WINDOW_DELAY, Guarded([](LevelController&) {
@@ -457,10 +481,23 @@ void LevelController::OnWin() {
                     PlayEndSound(GameSound::WinSound);
                 }));
         }
-        // The analytics events of the win ("LevelCompleted", "Level_passed") join here with the
-        // analytics layer.
     }
     swipes.Disconnect();
+}
+
+void LevelController::RequestReward(int level, int stars, int steps, float seconds) {
+    LevelReward::Request(
+        level, stars, steps, seconds, PlayedMoves(),
+        {[stars](int reward) {
+             Platform::Log::Info(fmt::format("Level reward: {0} coins", reward));
+             Displayer::Instance().Display(std::make_shared<View::Gui::WinWindowData>(stars, reward));
+         },
+         // The win stands on the device whatever the backend paid: its window shows without coins.
+         [stars](const std::string& error) {
+             Platform::Log::Error(
+                 fmt::format("Level reward refused, the win is shown without coins: {0}", error));
+             Displayer::Instance().Display(std::make_shared<View::Gui::WinWindowData>(stars, 0));
+         }});
 }
 
 void LevelController::SaveCurLevelIndex() {
@@ -476,7 +513,8 @@ void LevelController::SaveCurLevelIndex() {
     profile->SaveProfile();
 }
 
-void LevelController::OnTimeAdd(float timeToAdd) {
+void LevelController::OnTimeAdd(float timeToAdd, const std::string& purchaseKey) {
+    playedMoves.push_back(Rules::ContinueTimeItem(purchaseKey));
     swipes.Disconnect();
     SubscribeSwipes();
     timerFinished.Disconnect();
@@ -487,7 +525,8 @@ void LevelController::OnTimeAdd(float timeToAdd) {
     lost.reset();
 }
 
-void LevelController::OnStepsAdded(int stepsToAdd) {
+void LevelController::OnStepsAdded(int stepsToAdd, const std::string& purchaseKey) {
+    playedMoves.push_back(Rules::ContinueStepsItem(purchaseKey));
     paused = false;
     timer.Start(timeLeft, nullptr);
     swipes.Disconnect();
@@ -497,14 +536,17 @@ void LevelController::OnStepsAdded(int stepsToAdd) {
     lost.reset();
 }
 
-void LevelController::OnFinalLose(float) {
+void LevelController::OnFinalLose(float timeSpent) {
     for (const auto& ref : slimes) {
         if (ISlime* slime = ref.Get()) {
             slime->OnSlimeDie();
         }
     }
-    // The analytics events of the final loss ("LevelFailed", "Level_lose") join here with the analytics
-    // layer.
+    if (auto profile = Profile()) {
+        LevelAnalytics::FinallyLost(profile->CurrentLevelIndex(),
+                                    {stepCounter->Steps(), static_cast<int>(timeSpent), undoCounter}, Stars(),
+                                    lost ? Platform::EnumToString(*lost) : std::string_view());
+    }
     swipes.Disconnect();
     finallyLost = true;
 }
@@ -519,6 +561,10 @@ void LevelController::AddSlime(ISlime* slime) {
     }
     slimes.push_back(ref);
     Watch(*slime);
+    if (field && slime->Color() == SlimeColor::Destroyer) {
+        playedMoves.push_back(
+            Rules::DestroyerItem(field->GetCellPosition(slime->Transform().Position().XY())));
+    }
 }
 
 void LevelController::OnDestroyerSlimeDie(ISlime& slime) {

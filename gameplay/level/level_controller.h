@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Logic {
@@ -105,23 +106,29 @@ public:
     /// LoseWindowData; a second loss before then replaces the pending one.
     virtual void OnLose(View::Gui::LoseReason loseReason);
     /// Every colour is released: stops the clock and the swipes and cancels a pending lose window. With a
-    /// profile: asks LevelReward for the reward (its answer displays WinWindowData), records the level
+    /// profile: asks LevelReward for the reward (its answer displays WinWindowData; a refused or failed
+    /// reward is logged and displays it with no coins), records the level
     /// (SaveCurLevelIndex) and 2.5 s later saves again and plays the win sound.
     virtual void OnWin();
     /// Writes the won level into the Container's profile (lastLevelIndex never falls, the level record
     /// keeps the best stars and score) and saves it; nothing without a profile.
     virtual void SaveCurLevelIndex();
+    /// Asks LevelReward for the reward of the won level; its answer displays WinWindowData.
+    virtual void RequestReward(int level, int stars, int steps, float seconds);
 
     /// The lose window after time was bought: the level continues with `timeToAdd` seconds on the clock.
-    void OnTimeAdd(float timeToAdd);
-    /// The lose window after steps were bought: the clock resumes where it stood, the limit grows.
-    void OnStepsAdded(int stepsToAdd);
+    /// `purchaseKey`, the idempotency key of the confirmed subtract, goes into PlayedMoves
+    /// ("continue:time:KEY") so that the backend can find the purchase behind the extra time.
+    void OnTimeAdd(float timeToAdd, const std::string& purchaseKey);
+    /// The lose window after steps were bought: the clock resumes where it stood, the limit grows; the
+    /// purchase goes into PlayedMoves as "continue:steps:KEY".
+    void OnStepsAdded(int stepsToAdd, const std::string& purchaseKey);
     /// The lose window when the player gives up: every slime takes its defeated pose; swipes stay off.
     void OnFinalLose(float timeSpent);
 
     /// Takes a slime created during play (the destroyer booster's) into the level: a swipe candidate from
-    /// now on; a destroyer is retired through OnDestroyerSlimeDie and never counts toward the win.
-    /// Nothing for null or a slime already in the level.
+    /// now on; a destroyer is retired through OnDestroyerSlimeDie and never counts toward the win, and its
+    /// cell goes into PlayedMoves ("destroyer:x,y"). Nothing for null or a slime already in the level.
     void AddSlime(Slimes::ISlime* slime);
     /// A spent destroyer's Released: empties the first cell that still holds it.
     void OnDestroyerSlimeDie(Slimes::ISlime& slime);
@@ -151,6 +158,11 @@ public:
     /// The star controller's count, 0 without one.
     int Stars() const;
 
+    /// What the player did, in the notation of the play command: "x,y:D" for every swipe handed to a slime
+    /// (its cell, the direction), "undo" for every step taken back, "destroyer:x,y" for every destroyer put
+    /// on the field and "continue:steps:KEY" / "continue:time:KEY" for every continue bought, separated by
+    /// single blanks. The backend replays it to judge the reward of a won level (Rules::ReplayPlayed).
+    std::string PlayedMoves() const;
     /// Steps taken, undos used, colours released in order.
     const Steps::StepCounter& GetStepCounter() const { return *stepCounter; }
     int UndoCounter() const { return undoCounter; }
@@ -204,6 +216,7 @@ private:
     Korvane::Timers::Timer timer;
     float timeLeft = 0;
     int undoCounter = 0;
+    std::vector<std::string> playedMoves;
     Platform::ScopedConnection timerFinished;
     std::vector<Platform::ScopedConnection> slimeConnections;
     std::vector<Platform::ScopedConnection> cellConnections;

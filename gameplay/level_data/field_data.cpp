@@ -1,8 +1,8 @@
 #include "gameplay/level_data/field_data.h"
 
-#include "gameplay/level_data/level_file_limits.h"
 #include "platform/core/json_whole_number.h"
 #include "platform/scene/transform.h"
+#include "rules/level_file_limits.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

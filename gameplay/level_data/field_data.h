@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gameplay/helpers/int_vector2.h"
-#include "gameplay/slimes/slime_color.h"
 #include "platform/core/result.h"
 #include "platform/math/vector.h"
+#include "rules/int_vector2.h"
+#include "rules/slime_color.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "gameplay/level_data/level_picture.h"
 
-#include "gameplay/field/field_size.h"
+#include "rules/field_size.h"
 
 #include <fmt/format.h>
 #include <string>

@@ -4,14 +4,15 @@
 
 namespace Oozeway::Logic {
 
-void LevelReward::Request(int level, int stars, int steps, float timeSeconds,
-                          std::function<void(int)> onComplete) {
+void LevelReward::Request(int level, int stars, int steps, float timeSeconds, const std::string& moves,
+                          RewardAnswer answer) {
     using Framekit::Services::Container;
     if (Container::Contains<ILevelRewarder>()) {
-        Container::Get<ILevelRewarder>()->Reward(level, stars, steps, timeSeconds, std::move(onComplete));
+        Container::Get<ILevelRewarder>()->Reward(level, stars, steps, timeSeconds, moves, std::move(answer));
         return;
     }
-    Tartlings::Logic::Rewarder::Reward(level, stars, steps, timeSeconds, std::move(onComplete));
+    Tartlings::Logic::Rewarder::Reward(level, stars, steps, timeSeconds, moves, std::move(answer.onComplete),
+                                       std::move(answer.onFailed));
 }
 
 } // namespace Oozeway::Logic

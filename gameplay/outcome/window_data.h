@@ -4,11 +4,13 @@
 #include "gameplay/level/lose_reason.h"
 
 #include <functional>
+#include <string>
 
 namespace Oozeway::View::Gui {
 
 /// What the win window shows: the stars earned and the coins rewarded. Displayed by the level controller
-/// once the reward service answered; until a win window is in the scene no viewer takes it.
+/// once the reward service answered, with no coins when it refused or failed; until a win window is in
+/// the scene no viewer takes it.
 struct WinWindowData : Framekit::View::Displayable {
     int stars = 0;
     int reward = 0;
@@ -17,15 +19,18 @@ struct WinWindowData : Framekit::View::Displayable {
 };
 
 /// What the lose window offers: the reason, and the calls that continue the level after time or steps
-/// were bought, or end it. Displayed by the level controller 1.5 s after a loss.
+/// were bought (with the idempotency key of the confirmed subtract), or end it. Displayed by the level
+/// controller 1.5 s after a loss.
 struct LoseWindowData : Framekit::View::Displayable {
+    using BoughtTime = std::function<void(float seconds, const std::string& purchaseKey)>;
+    using BoughtSteps = std::function<void(int steps, const std::string& purchaseKey)>;
     Gui::LoseReason LoseReason = Gui::LoseReason::NotEnoughTime;
-    std::function<void(float)> OnUserBoughtTime = [](float) {};
-    std::function<void(int)> OnUserBoughtSteps = [](int) {};
+    BoughtTime OnUserBoughtTime = [](float, const std::string&) {};
+    BoughtSteps OnUserBoughtSteps = [](int, const std::string&) {};
     std::function<void()> OnFinalLose = [] {};
 
-    LoseWindowData(Gui::LoseReason loseReason, std::function<void(float)> onUserBoughtTime,
-                   std::function<void(int)> onUserBoughtSteps, std::function<void()> onFinalLose)
+    LoseWindowData(Gui::LoseReason loseReason, BoughtTime onUserBoughtTime, BoughtSteps onUserBoughtSteps,
+                   std::function<void()> onFinalLose)
         : LoseReason(loseReason), OnUserBoughtTime(std::move(onUserBoughtTime)),
           OnUserBoughtSteps(std::move(onUserBoughtSteps)), OnFinalLose(std::move(onFinalLose)) {}
 };

@@ -3,12 +3,12 @@
 #include "framework/services/container.h"
 #include "framework/view/viewers_controller.h"
 #include "gameplay/field/field_border.h"
-#include "gameplay/field/field_size.h"
 #include "gameplay/input/swipe_manager.h"
 #include "gameplay/play/cell_aligner.h"
 #include "gameplay/templates/field_templates.h"
 #include "platform/render/canvas.h"
 #include "platform/scene/engine.h"
+#include "rules/field_size.h"
 
 namespace Oozeway::Play {
 

@@ -20,7 +20,7 @@ enum class StarCounting { Multiplier, Manual };
 class LevelScene {
 public:
     /// Screen (and world) position of the grid's lower left corner.
-    static constexpr Platform::Vector2 FIELD_ORIGIN{40, 250};
+    static constexpr Platform::Vector2 FIELD_ORIGIN{40, 288};
 
     /// Builds the scene in the current engine's active scene (registers the field templates if needed).
     static LevelScene Build(const ::Logic::LevelGeneration::FieldData& level,

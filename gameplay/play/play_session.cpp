@@ -1,10 +1,10 @@
 #include "gameplay/play/play_session.h"
 
-#include "gameplay/play/swipe_notation.h"
 #include "gameplay/slimes/islime.h"
 #include "platform/core/log.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tween.h"
+#include "rules/swipe_notation.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -77,7 +77,8 @@ std::string PlayReport::ToJson() const {
         {"stars", stars},
         {"released", releasedJson},
         {"slimes", slimesJson},
-        {"gameTime", std::round(gameTime * 1000) / 1000}};
+        {"gameTime", std::round(gameTime * 1000) / 1000},
+        {"moves", moves}};
     return root.dump();
 }
 
@@ -171,6 +172,7 @@ PlayReport PlaySession::Report() const {
             {slime->Color(), field->GetCellPosition(t.Position().XY()), t.GameObject().ActiveInHierarchy()});
     }
     report.gameTime = Platform::Time::TimeSinceStart();
+    report.moves = controller.PlayedMoves();
     return report;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "gameplay/helpers/int_vector2.h"
 #include "gameplay/level/lose_reason.h"
 #include "gameplay/level_data/field_data.h"
 #include "gameplay/play/level_scene.h"
-#include "gameplay/slimes/slime_color.h"
 #include "platform/core/result.h"
 #include "platform/host/headless_host.h"
+#include "rules/int_vector2.h"
+#include "rules/slime_color.h"
 
 #include <cstdio>
 #include <functional>
@@ -47,8 +47,10 @@ struct PlayReport {
     std::vector<Logic::Slimes::SlimeColor> released;
     std::vector<SlimeState> slimes;
     double gameTime = 0;
+    /// The swipes and undos the level controller recorded (LevelController::PlayedMoves).
+    std::string moves;
 
-    /// One JSON line: won, lost, loseReason, steps, stars, released, slimes, gameTime, in this order.
+    /// One JSON line: won, lost, loseReason, steps, stars, released, slimes, gameTime, moves, in this order.
     std::string ToJson() const;
 };
 

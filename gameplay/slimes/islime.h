@@ -3,10 +3,10 @@
 #include "framework/view/displayable.h"
 #include "gameplay/field/placeable.h"
 #include "gameplay/level/lose_reason.h"
-#include "gameplay/slimes/slime_color.h"
 #include "platform/core/event.h"
 #include "platform/math/vector.h"
 #include "platform/scene/transform.h"
+#include "rules/slime_color.h"
 
 namespace Oozeway::Logic::Slimes {
 

@@ -9,6 +9,7 @@
 #include "platform/core/enum_names.h"
 #include "platform/physics/collider2d.h"
 #include "platform/scene/scheduler.h"
+#include "rules/slime_motion.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,8 +26,8 @@ public:
 
     /// Full speed (units per second), acceleration time, the blocking layer, the idle delay bound, the probe
     /// length.
-    static constexpr float SPEED = 1500.0f;
-    static constexpr float accTime = 0.5f;
+    static constexpr float SPEED = Rules::SLIME_SPEED;
+    static constexpr float accTime = Rules::SLIME_ACCELERATION_SECONDS;
     static constexpr int OBSTACLE_LAYER = 8;
     static constexpr float MAX_ANIMATION_DELAY = 5.0f;
     static constexpr float PROBE_DISTANCE = 3.0f;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gameplay/field/field_size.h"
-#include "gameplay/slimes/slime_color.h"
+#include "rules/field_size.h"
+#include "rules/slime_color.h"
 
 #include <functional>
 #include <string>

@@ -39,34 +39,27 @@ std::string NewIdempotencyKey() {
     return SecureRandomHex(16);
 }
 
-BackendClient::BackendClient(BackendClientSettings settings)
-    : settings(std::move(settings)), pool(std::max<std::size_t>(1, this->settings.workers)) {
-    validUrl = SplitUrl(this->settings.baseUrl, origin, pathPrefix);
+void BackendClient::SplitBaseUrl() {
+    validUrl = SplitUrl(settings.baseUrl, origin, pathPrefix);
     while (!pathPrefix.empty() && pathPrefix.back() == '/') {
         pathPrefix.pop_back();
     }
-    // Built before any job can run: jobs only ever index this vector.
-    for (std::size_t i = 0; i < pool.Size(); ++i) {
-        connections.push_back(std::make_unique<ConnectionCache>(this->settings.timeout));
-    }
-}
-
-BackendClient::~BackendClient() {
-    pool.RequestStop();
-    for (auto& connection : connections) {
-        connection->StopAll();
-    }
-    pool.Stop();
 }
 
 bool BackendClient::IsLoggedIn() const {
     return !Ticket().empty();
 }
 
-void BackendClient::SetSession(std::string value, const LoginRequest& request) {
+void BackendClient::SetSession(std::string value, const LoginRequest& request, std::string player) {
     std::lock_guard lock(ticketMutex);
     ticket = std::move(value);
     login = request;
+    playerId = std::move(player);
+}
+
+std::string BackendClient::PlayerId() const {
+    std::lock_guard lock(ticketMutex);
+    return playerId;
 }
 
 std::string BackendClient::Ticket() const {
@@ -74,37 +67,18 @@ std::string BackendClient::Ticket() const {
     return ticket;
 }
 
-BackendClient::Reply BackendClient::Perform(std::size_t worker, const Call& call) {
-    std::string sentTicket;
-    auto reply = Exchange(worker, call, sentTicket);
-    const auto* refused = std::get_if<BackendError>(&reply);
-    if (!call.authenticated || sentTicket.empty() || refused == nullptr || refused->HttpCode != 401) {
-        return reply;
+bool BackendClient::RenewalNeeded(const std::string& refusedTicket,
+                                  std::optional<LoginRequest>& request) const {
+    std::lock_guard lock(ticketMutex);
+    if (ticket != refusedTicket) {
+        return false;
     }
-    if (auto problem = Renew(worker, sentTicket); !problem.empty()) {
-        auto failure = *refused;
-        failure.ErrorMessage += "; logging in again failed: " + problem;
-        return failure;
-    }
-    return Exchange(worker, call, sentTicket);
+    request = login;
+    return true;
 }
 
-std::string BackendClient::Renew(std::size_t worker, const std::string& refusedTicket) {
-    std::lock_guard renewing(renewMutex);
-    std::optional<LoginRequest> request;
-    {
-        std::lock_guard lock(ticketMutex);
-        if (ticket != refusedTicket) {
-            return {};
-        }
-        request = login;
-    }
-    if (!request) {
-        return "there was no login to repeat";
-    }
-    std::string unused;
-    auto reply = Exchange(worker, LoginCall(*request), unused);
-    if (auto* failed = std::get_if<BackendError>(&reply)) {
+std::string BackendClient::AdoptRenewal(const LoginRequest& request, const Reply& reply) {
+    if (const auto* failed = std::get_if<BackendError>(&reply)) {
         return failed->ErrorMessage;
     }
     std::string sessionTicket;
@@ -112,107 +86,94 @@ std::string BackendClient::Renew(std::size_t worker, const std::string& refusedT
     if (!parsed) {
         return parsed.ErrorMessage();
     }
-    SetSession(std::move(sessionTicket), *request);
+    SetSession(std::move(sessionTicket), request, parsed.Value().PlayerId);
     return {};
 }
 
-BackendClient::Reply BackendClient::Exchange(std::size_t worker, const Call& call, std::string& sentTicket) {
-    if (!validUrl) {
-        return BackendError{
-            fmt::format("The backend address '{0}' is not an http:// or https:// address", settings.baseUrl),
-            0, ErrorCode::ConnectionFailed};
+std::optional<BackendError> BackendClient::AddressProblem() const {
+    if (validUrl) {
+        return std::nullopt;
     }
-    int attempts = std::max(1, settings.maxAttempts);
-    auto delay = settings.retryDelay;
-    BackendError failure;
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        HttpRequest request;
-        request.method = call.method;
-        request.origin = origin;
-        request.path = pathPrefix + call.path;
-        request.body = call.body;
-        request.headers.emplace_back("X-Title-Id", settings.titleId);
-        sentTicket = call.authenticated ? Ticket() : std::string();
-        if (!sentTicket.empty()) {
-            request.headers.emplace_back("Authorization", "Bearer " + sentTicket);
-        }
-        if (!call.idempotencyKey.empty()) {
-            request.headers.emplace_back("Idempotency-Key", call.idempotencyKey);
-        }
-        auto exchange = connections[worker]->Send(request);
-        bool retry = false;
-        switch (exchange.failure) {
-        case HttpExchange::Failure::None:
-            if (exchange.status >= 200 && exchange.status < 300) {
-                auto reply = json::parse(exchange.body, nullptr, false);
-                if (reply.is_discarded()) {
-                    return BackendError{
-                        fmt::format("The backend's reply to {0} {1} is not JSON", call.method, call.path),
-                        exchange.status, ErrorCode::MalformedReply};
-                }
-                return reply;
+    return BackendError{
+        fmt::format("The backend address '{0}' is not an http:// or https:// address", settings.baseUrl), 0,
+        ErrorCode::ConnectionFailed};
+}
+
+HttpRequest BackendClient::RequestFor(const Call& call, const std::string& sentTicket) const {
+    HttpRequest request;
+    request.method = call.method;
+    request.origin = origin;
+    request.path = pathPrefix + call.path;
+    request.body = call.body;
+    request.headers.emplace_back("X-Title-Id", settings.titleId);
+    if (!sentTicket.empty()) {
+        request.headers.emplace_back("Authorization", "Bearer " + sentTicket);
+    }
+    if (!call.idempotencyKey.empty()) {
+        request.headers.emplace_back("Idempotency-Key", call.idempotencyKey);
+    }
+    return request;
+}
+
+BackendClient::Verdict BackendClient::Judge(const Call& call, HttpExchange exchange) const {
+    switch (exchange.failure) {
+    case HttpExchange::Failure::None:
+        if (exchange.status >= 200 && exchange.status < 300) {
+            auto reply = json::parse(exchange.body, nullptr, false);
+            if (reply.is_discarded()) {
+                return {BackendError{
+                    fmt::format("The backend's reply to {0} {1} is not JSON", call.method, call.path),
+                    exchange.status, ErrorCode::MalformedReply}};
             }
-            failure = ParseErrorReply(exchange.status, exchange.body);
-            retry = IsTransientStatus(exchange.status);
-            break;
-        case HttpExchange::Failure::NotConnected:
-            failure = {fmt::format("Cannot reach the backend at {0}: {1}", origin, exchange.failureText), 0,
-                       ErrorCode::ConnectionFailed};
-            retry = true;
-            break;
-        case HttpExchange::Failure::Interrupted:
-            failure = {fmt::format("No complete reply from the backend to {0} {1} within {2} ms: {3}",
-                                   call.method, call.path, settings.timeout.count(), exchange.failureText),
-                       0, ErrorCode::Timeout};
-            retry = call.repeatable;
-            break;
-        case HttpExchange::Failure::Canceled:
-            return BackendError{"The backend client was stopped", 0, ErrorCode::ClientStopped};
-        case HttpExchange::Failure::InvalidUrl:
-            return BackendError{fmt::format("The backend address '{0}' cannot be used", settings.baseUrl), 0,
-                                ErrorCode::ConnectionFailed};
+            return {std::move(reply)};
         }
-        if (!retry || attempt == attempts) {
-            break;
-        }
-        if (!pool.Sleep(delay)) {
-            return BackendError{"The backend client was stopped", 0, ErrorCode::ClientStopped};
-        }
-        delay *= 2;
+        return {ParseErrorReply(exchange.status, exchange.body), IsTransientStatus(exchange.status)};
+    case HttpExchange::Failure::NotConnected:
+        return {
+            BackendError{fmt::format("Cannot reach the backend at {0}: {1}", origin, exchange.failureText), 0,
+                         ErrorCode::ConnectionFailed},
+            true};
+    case HttpExchange::Failure::Interrupted:
+        return {
+            BackendError{fmt::format("No complete reply from the backend to {0} {1} within {2} ms: {3}",
+                                     call.method, call.path, settings.timeout.count(), exchange.failureText),
+                         0, ErrorCode::Timeout},
+            call.repeatable};
+    case HttpExchange::Failure::Canceled:
+        break;
+    case HttpExchange::Failure::InvalidUrl:
+        return {BackendError{fmt::format("The backend address '{0}' cannot be used", settings.baseUrl), 0,
+                             ErrorCode::ConnectionFailed}};
     }
-    return failure;
+    return {BackendError{"The backend client was stopped", 0, ErrorCode::ClientStopped}};
 }
 
 template <class R, class Parse>
 void BackendClient::Send(Call call, Parse parse, ResultCallback<R> onResult, ErrorCallback onError) {
-    pool.Post([this, call = std::move(call), parse, onResult = std::move(onResult),
-               onError = std::move(onError)](std::size_t worker) mutable {
-        auto reply = Perform(worker, call);
-        if (pool.Stopping()) {
-            return;
-        }
-        std::variant<R, BackendError> outcome = BackendError{};
-        if (auto* error = std::get_if<BackendError>(&reply)) {
-            outcome = std::move(*error);
-        } else {
-            Result<R> parsed = parse(std::get<json>(reply));
-            if (parsed) {
-                outcome = std::move(parsed.Value());
-            } else {
-                outcome = BackendError{parsed.ErrorMessage(), 200, ErrorCode::MalformedReply};
-            }
-        }
-        MainThreadDispatcher::Post(
-            [outcome = std::move(outcome), onResult = std::move(onResult), onError = std::move(onError)] {
-                if (const auto* result = std::get_if<R>(&outcome)) {
-                    if (onResult) {
-                        onResult(*result);
-                    }
-                } else if (onError) {
-                    onError(std::get<BackendError>(outcome));
-                }
-            });
-    });
+    Start(std::move(call),
+          [parse, onResult = std::move(onResult), onError = std::move(onError)](Reply reply) mutable {
+              std::variant<R, BackendError> outcome = BackendError{};
+              if (auto* error = std::get_if<BackendError>(&reply)) {
+                  outcome = std::move(*error);
+              } else {
+                  Result<R> parsed = parse(std::get<json>(reply));
+                  if (parsed) {
+                      outcome = std::move(parsed.Value());
+                  } else {
+                      outcome = BackendError{parsed.ErrorMessage(), 200, ErrorCode::MalformedReply};
+                  }
+              }
+              MainThreadDispatcher::Post([outcome = std::move(outcome), onResult = std::move(onResult),
+                                          onError = std::move(onError)] {
+                  if (const auto* result = std::get_if<R>(&outcome)) {
+                      if (onResult) {
+                          onResult(*result);
+                      }
+                  } else if (onError) {
+                      onError(std::get<BackendError>(outcome));
+                  }
+              });
+          });
 }
 
 BackendClient::Call BackendClient::LoginCall(const LoginRequest& request) {
@@ -232,7 +193,7 @@ void BackendClient::LoginWithDevice(const LoginRequest& request, ResultCallback<
             auto result = ParseLoginResult(reply, sessionTicket);
             if (result) {
                 // Stored before the callback is posted, so calls made from the callback are logged in.
-                SetSession(std::move(sessionTicket), request);
+                SetSession(std::move(sessionTicket), request, result.Value().PlayerId);
             }
             return result;
         },
@@ -275,11 +236,11 @@ void BackendClient::GetContentUrl(const ContentUrlRequest& request, ResultCallba
                            ParseContentUrlResult, std::move(onResult), std::move(onError));
 }
 
-void BackendClient::AddVirtualCurrency(const CurrencyChangeRequest& request,
-                                       ResultCallback<CurrencyChangeResult> onResult, ErrorCallback onError) {
-    json body = {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
-    auto key = request.IdempotencyKey.empty() ? NewIdempotencyKey() : request.IdempotencyKey;
-    Send<CurrencyChangeResult>({"POST", "/api/v1/currency/add", body.dump(), key, true},
+void BackendClient::ValidatePurchase(const PurchaseValidationRequest& request,
+                                     ResultCallback<CurrencyChangeResult> onResult, ErrorCallback onError) {
+    json body = {{"Store", request.Store}, {"Receipt", request.Receipt}, {"Signature", request.Signature}};
+    // The order id inside the receipt makes the call idempotent: a repeat is answered, never credited.
+    Send<CurrencyChangeResult>({"POST", "/api/v1/purchases/validate", body.dump(), "", true},
                                ParseCurrencyChangeResult, std::move(onResult), std::move(onError));
 }
 
@@ -305,6 +266,39 @@ void BackendClient::RegisterPush(const PushRegistrationRequest& request,
     // Registering the same token twice is harmless, so a lost reply may be repeated.
     Send<PushRegistrationResult>({"POST", "/api/v1/push/register", body.dump(), "", true},
                                  ParsePushRegistrationResult, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::SendEvents(const EventsRequest& request, ResultCallback<EventsResult> onResult,
+                               ErrorCallback onError) {
+    json body = {{"Events", request.Events}};
+    Send<EventsResult>({"POST", "/api/v1/events", body.dump(), "", true}, ParseEventsResult,
+                       std::move(onResult), std::move(onError));
+}
+
+void BackendClient::GetAnalyticsProfile(ResultCallback<AnalyticsProfile> onResult, ErrorCallback onError) {
+    Send<AnalyticsProfile>({"GET", "/api/v1/analytics/profile", "", "", true}, ParseAnalyticsProfile,
+                           std::move(onResult), std::move(onError));
+}
+
+void BackendClient::SetAnalyticsProfile(const AnalyticsProfile& profile,
+                                        ResultCallback<AnalyticsProfile> onResult, ErrorCallback onError) {
+    json body = {{"Age", profile.Age}};
+    // Setting the same age twice is harmless, so a lost reply may be repeated.
+    Send<AnalyticsProfile>(
+        {"POST", "/api/v1/analytics/profile", body.dump(), "", true},
+        [profile](const json& reply) -> Result<AnalyticsProfile> {
+            if (!reply.is_object()) {
+                return Error{"The backend's analytics profile reply is not a JSON object"};
+            }
+            return profile;
+        },
+        std::move(onResult), std::move(onError));
+}
+
+void BackendClient::GetInbox(std::int64_t afterId, ResultCallback<InboxResult> onResult,
+                             ErrorCallback onError) {
+    Send<InboxResult>({"GET", fmt::format("/api/v1/notifications?After={0}", afterId), "", "", true},
+                      ParseInboxResult, std::move(onResult), std::move(onError));
 }
 
 } // namespace Platform::Backend

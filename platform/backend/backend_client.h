@@ -2,9 +2,9 @@
 
 #include "platform/backend/backend_records.h"
 #include "platform/backend/http_transport.h"
-#include "platform/backend/worker_pool.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,8 +24,9 @@ struct BackendClientSettings {
 };
 
 /// The game's client of the game service. Every call returns at once; the request goes out on one of a
-/// few worker threads, and exactly one of the two callbacks runs later on the main thread (through
-/// `MainThreadDispatcher`, drained by the frame loop). Either callback may be empty.
+/// few worker threads (in the web build: the browser's fetch, asynchronously on the main thread), and exactly
+/// one of the two callbacks runs later on the main thread (through `MainThreadDispatcher`, drained by the
+/// frame loop). Either callback may be empty.
 ///
 /// Transient failures (no connection, 502/503/504) are retried with a growing delay. Calls that change
 /// money or run server functions carry an idempotency key that every retry reuses, so the service
@@ -57,20 +58,34 @@ public:
     void GetStore(const StoreRequest& request, ResultCallback<StoreResult> onResult, ErrorCallback onError);
     void GetContentUrl(const ContentUrlRequest& request, ResultCallback<ContentUrlResult> onResult,
                        ErrorCallback onError);
-    void AddVirtualCurrency(const CurrencyChangeRequest& request,
-                            ResultCallback<CurrencyChangeResult> onResult, ErrorCallback onError);
+    /// Has the service check a paid order's signed receipt and credit its coins once per order; the
+    /// result is the coin balance after the credit (the first answer again for an order already credited).
+    void ValidatePurchase(const PurchaseValidationRequest& request,
+                          ResultCallback<CurrencyChangeResult> onResult, ErrorCallback onError);
     void SubtractVirtualCurrency(const CurrencyChangeRequest& request,
                                  ResultCallback<CurrencyChangeResult> onResult, ErrorCallback onError);
     void GetTitleData(const TitleDataRequest& request, ResultCallback<TitleDataResult> onResult,
                       ErrorCallback onError);
     void RegisterPush(const PushRegistrationRequest& request, ResultCallback<PushRegistrationResult> onResult,
                       ErrorCallback onError);
+    /// Sends a batch of analytics events; a lost reply may be repeated, the service keeps each event once.
+    void SendEvents(const EventsRequest& request, ResultCallback<EventsResult> onResult, ErrorCallback onError);
+
+    /// The messages in the player's inbox after the one with id `afterId` (0: from the first).
+    void GetInbox(std::int64_t afterId, ResultCallback<InboxResult> onResult, ErrorCallback onError);
+    /// The player's analytics profile, and setting its age attribute (the reply is the profile as set).
+    void GetAnalyticsProfile(ResultCallback<AnalyticsProfile> onResult, ErrorCallback onError);
+    void SetAnalyticsProfile(const AnalyticsProfile& profile, ResultCallback<AnalyticsProfile> onResult,
+                             ErrorCallback onError);
 
     /// Whether a login has succeeded (its callback may still be pending). Any thread.
     bool IsLoggedIn() const;
+    /// The player of the last successful login; empty before one. Any thread.
+    std::string PlayerId() const;
     const BackendClientSettings& Settings() const { return settings; }
 
 private:
+    /// One call as the runner sends it.
     struct Call {
         std::string method;
         std::string path; ///< below the base address, with its query
@@ -80,20 +95,38 @@ private:
         bool authenticated = true; ///< carries the session ticket (all but the login)
     };
     using Reply = std::variant<nlohmann::json, BackendError>;
+    /// What one attempt came to: the reply or error to report, or an error after which to try again.
+    struct Verdict {
+        Reply reply;
+        bool retry = false;
+    };
+    /// Sends calls with their retries and session renewals: on worker threads on the desktop, through the
+    /// browser's asynchronous fetch on the main thread in the web build. `done` gets the final reply (on a
+    /// worker thread on the desktop; never after the runner went).
+    class Runner;
+
+    // The runners' shared pieces, so that both builds send, judge and renew alike.
+    /// Splits the base address into origin and path prefix (constructor).
+    void SplitBaseUrl();
+    /// The HTTP request of one attempt of `call`, carrying `sentTicket` when it is authenticated.
+    HttpRequest RequestFor(const Call& call, const std::string& sentTicket) const;
+    /// The outcome of one attempt: a reply, or the error and whether the call may be tried again.
+    Verdict Judge(const Call& call, HttpExchange exchange) const;
+    /// The error of a call whose address is not usable, before anything is sent; empty when it is.
+    std::optional<BackendError> AddressProblem() const;
+    /// Stores the ticket of a renewal's reply; empty when it is good, otherwise why not.
+    std::string AdoptRenewal(const LoginRequest& request, const Reply& reply);
+    static Call LoginCall(const LoginRequest& request);
+    void SetSession(std::string ticket, const LoginRequest& request, std::string player);
+    std::string Ticket() const;
+    /// The last successful login's request, while `refusedTicket` is still the current ticket; false
+    /// when another call has renewed the session meanwhile.
+    bool RenewalNeeded(const std::string& refusedTicket, std::optional<LoginRequest>& request) const;
+    /// Starts `call` on the runner; `done` gets its final reply.
+    void Start(Call call, std::function<void(Reply reply)> done);
 
     template <class R, class Parse>
     void Send(Call call, Parse parse, ResultCallback<R> onResult, ErrorCallback onError);
-    /// Worker thread: the call with its retries and, when its ticket is refused, one renewal of the
-    /// session, up to a JSON reply or the final error.
-    Reply Perform(std::size_t worker, const Call& call);
-    /// Worker thread: the call with its retries; `sentTicket` gets the ticket it carried.
-    Reply Exchange(std::size_t worker, const Call& call, std::string& sentTicket);
-    /// Worker thread: logs in again unless another call already replaced `refusedTicket`; empty when
-    /// there is a valid ticket now, otherwise why not.
-    std::string Renew(std::size_t worker, const std::string& refusedTicket);
-    static Call LoginCall(const LoginRequest& request);
-    void SetSession(std::string ticket, const LoginRequest& request);
-    std::string Ticket() const;
 
     BackendClientSettings settings;
     std::string origin;
@@ -101,10 +134,9 @@ private:
     bool validUrl = false;
     mutable std::mutex ticketMutex;
     std::string ticket;
+    std::string playerId;
     std::optional<LoginRequest> login; ///< of the ticket, to log in again with
-    std::mutex renewMutex;             ///< one renewal at a time
-    std::vector<std::unique_ptr<ConnectionCache>> connections;
-    WorkerPool pool; ///< last: its threads stop before the members they use go away
+    std::unique_ptr<Runner> runner;    ///< last: it stops before the members it uses go away
 };
 
 /// A fresh random idempotency key (128 bits, hexadecimal). Any thread.

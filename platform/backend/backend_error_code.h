@@ -33,6 +33,13 @@ enum class ErrorCode {
     StorageUnavailable,   ///< the service's database failed or was busy; nothing changed, retry later
     InternalError,        ///< an unexpected fault in the service
     UriTooLong,           ///< the request's path and query exceed the service's limit
+    ReplayRefused,        ///< a level result whose moves do not win the level as claimed; nothing paid
+    RewardTokenRefused,   ///< a reward token that is forged, expired or another player's; nothing credited
+    RewardAlreadyClaimed, ///< the reward token's transaction was credited before; nothing credited
+    ReceiptInvalid,   ///< a purchase receipt whose store, signature or contents do not check; nothing changed
+    ProductNotOnSale, ///< a receipt for a product the service does not sell; nothing changed
+    OrderOfAnotherPlayer, ///< the order was already credited to another player; nothing changed
+    NotPermitted,         ///< an operator's call without the operator's key; nothing changed
 };
 
 } // namespace Platform::Backend
@@ -43,4 +50,7 @@ inline constexpr auto Platform::EnumNames<Platform::Backend::ErrorCode> = Platfo
     "InvalidParameter", "RouteNotFound", "NotAuthenticated", "SessionExpired", "AccountNotFound",
     "TitleMismatch", "UnknownCurrency", "InsufficientFunds", "BalanceLimit", "IdempotencyKeyReused",
     "UnknownFunction", "PlayerNotFound", "CatalogNotFound", "StoreNotFound", "ContentNotFound",
-    "StorageUnavailable", "InternalError", "UriTooLong");
+    "StorageUnavailable", "InternalError", "UriTooLong", "ReplayRefused",
+    "RewardTokenRefused", "RewardAlreadyClaimed",
+    "ReceiptInvalid", "ProductNotOnSale",
+    "OrderOfAnotherPlayer", "NotPermitted");

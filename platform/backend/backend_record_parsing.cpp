@@ -218,6 +218,44 @@ Result<PushRegistrationResult> ParsePushRegistrationResult(const json& reply) {
     return read.Finish(PushRegistrationResult{});
 }
 
+Result<EventsResult> ParseEventsResult(const json& reply) {
+    Reader read("events");
+    EventsResult result;
+    for (auto [name, count] :
+         {std::pair{"Accepted", &result.Accepted}, std::pair{"Duplicates", &result.Duplicates},
+          std::pair{"Rejected", &result.Rejected}}) {
+        if (const auto* value = read.Member(reply, name, true)) {
+            *count = read.Number<int>(*value, name);
+        }
+    }
+    return read.Finish(result);
+}
+
+Result<InboxResult> ParseInboxResult(const json& reply) {
+    Reader read("inbox");
+    InboxResult result;
+    for (const auto& message : read.Array(reply, "Notifications")) {
+        InboxMessage entry;
+        if (const auto* id = read.Member(message, "Id", true)) {
+            entry.Id = read.Number<std::int64_t>(*id, "Id");
+        }
+        entry.SenderName = read.String(message, "SenderName");
+        entry.Title = read.String(message, "Title");
+        entry.Body = read.String(message, "Body");
+        result.push_back(std::move(entry));
+    }
+    return read.Finish(result);
+}
+
+Result<AnalyticsProfile> ParseAnalyticsProfile(const json& reply) {
+    Reader read("analytics profile");
+    AnalyticsProfile result;
+    if (const auto* value = read.Member(reply, "Age", true)) {
+        result.Age = read.Number<int>(*value, "Age");
+    }
+    return read.Finish(result);
+}
+
 BackendError ParseErrorReply(int httpStatus, const std::string& body) {
     BackendError error;
     error.HttpCode = httpStatus;

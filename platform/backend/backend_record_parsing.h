@@ -16,6 +16,9 @@ Result<ContentUrlResult> ParseContentUrlResult(const nlohmann::json& reply);
 Result<CurrencyChangeResult> ParseCurrencyChangeResult(const nlohmann::json& reply);
 Result<TitleDataResult> ParseTitleDataResult(const nlohmann::json& reply);
 Result<PushRegistrationResult> ParsePushRegistrationResult(const nlohmann::json& reply);
+Result<EventsResult> ParseEventsResult(const nlohmann::json& reply);
+Result<AnalyticsProfile> ParseAnalyticsProfile(const nlohmann::json& reply);
+Result<InboxResult> ParseInboxResult(const nlohmann::json& reply);
 
 /// The error record of a failed reply; fields that are missing are filled from the HTTP status.
 BackendError ParseErrorReply(int httpStatus, const std::string& body);

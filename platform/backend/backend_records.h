@@ -106,6 +106,13 @@ struct CurrencyChangeResult {
     std::int64_t BalanceChange = 0;
 };
 
+/// A paid order as its app store signed it: `Receipt` is the exact signed text, `Signature` its Base64.
+struct PurchaseValidationRequest {
+    std::string Store;
+    std::string Receipt;
+    std::string Signature;
+};
+
 struct TitleDataRequest {};
 struct TitleDataResult {
     std::map<std::string, std::string> Data;
@@ -116,5 +123,32 @@ struct PushRegistrationRequest {
     bool SendPushNotificationConfirmation = false;
 };
 struct PushRegistrationResult {};
+
+/// A message another player sent through "sendNotification", waiting in this player's inbox.
+struct InboxMessage {
+    std::int64_t Id = 0;
+    std::string SenderName;
+    std::string Title;
+    std::string Body;
+};
+using InboxResult = std::vector<InboxMessage>;
+
+/// The player's analytics profile: its age attribute carries the A/B segment (0: never set).
+struct AnalyticsProfile {
+    int Age = 0;
+};
+
+/// A batch of analytics events, each the JSON object the events route takes ("Id", "Service", "Name",
+/// "Parameters", "Session", "Level", "Time"). Idempotent by the events' ids: a batch sent again is
+/// stored once.
+struct EventsRequest {
+    std::vector<nlohmann::json> Events;
+};
+/// What the service did with the batch: every event of it is accounted for, so the whole batch is done.
+struct EventsResult {
+    int Accepted = 0;   ///< stored now
+    int Duplicates = 0; ///< stored by an earlier send
+    int Rejected = 0;   ///< refused one by one (malformed); never worth sending again
+};
 
 } // namespace Platform::Backend

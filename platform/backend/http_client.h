@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/backend/http_transport.h"
-#include "platform/backend/worker_pool.h"
 #include "platform/core/result.h"
 
 #include <chrono>
@@ -20,7 +19,8 @@ struct HttpClientSettings {
 
 /// Plain HTTP(S) GET for downloads (content files at the addresses the service hands out). Every `Get`
 /// returns at once; its callback runs exactly once, later, on the main thread, with the body of a 2xx
-/// reply or an error that names the address and what failed. No retries: the caller decides.
+/// reply or an error that names the address and what failed. No retries: the caller decides. (In the web
+/// build the browser's fetch carries them, asynchronously on the main thread.)
 /// Create, call and destroy on the main thread; destroying aborts downloads in flight and drops their
 /// callbacks.
 class HttpClient {
@@ -34,10 +34,15 @@ public:
 
     void Get(const std::string& url, Callback onComplete);
 
+    /// The outcome of one download's exchange, as its callback gets it.
+    static Result<std::string> Outcome(const std::string& url, HttpExchange exchange);
+
 private:
+    /// Sends the downloads: worker threads on the desktop, the browser's fetch in the web build.
+    class Runner;
+
     HttpClientSettings settings;
-    std::vector<std::unique_ptr<ConnectionCache>> connections;
-    WorkerPool pool; ///< last: its threads stop before the members they use go away
+    std::unique_ptr<Runner> runner;
 };
 
 } // namespace Platform::Backend

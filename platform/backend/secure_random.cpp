@@ -1,25 +1,24 @@
 #include "platform/backend/secure_random.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/random.h>
+#include <unistd.h>
 
 namespace Platform::Backend {
 
 std::string SecureRandomBytes(std::size_t count) {
+    // getentropy is the one call both glibc and the browser build's libc have (emscripten has no
+    // getrandom); it fills at most 256 bytes at a time.
+    constexpr std::size_t MAX_CHUNK = 256;
     std::string bytes(count, '\0');
-    std::size_t filled = 0;
-    while (filled < count) {
-        ssize_t got = getrandom(bytes.data() + filled, count - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            std::perror("getrandom");
+    for (std::size_t filled = 0; filled < count;) {
+        std::size_t chunk = std::min(MAX_CHUNK, count - filled);
+        if (getentropy(bytes.data() + filled, chunk) != 0) {
+            std::perror("getentropy");
             std::abort();
         }
-        filled += static_cast<std::size_t>(got);
+        filled += chunk;
     }
     return bytes;
 }

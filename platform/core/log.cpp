@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace Platform {
@@ -23,6 +24,19 @@ LogState& State() {
     return state;
 }
 
+// Recursive: a sink may write an entry or remove itself while it runs.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+// The calling thread's own floor; Info lets everything through.
+thread_local LogType threadLevel = LogType::Info;
+
+bool Passes(LogType type, LogType mostSevereOnly) {
+    return static_cast<int>(type) <= static_cast<int>(mostSevereOnly);
+}
+
 } // namespace
 
 std::string_view LogTypeName(LogType type) {
@@ -38,10 +52,14 @@ std::string_view LogTypeName(LogType type) {
 }
 
 void Log::Write(LogType type, std::string message) {
+    if (!Passes(type, threadLevel)) {
+        return;
+    }
+    const std::lock_guard guard(Lock());
     auto& state = State();
     LogEntry entry{type, std::move(message)};
     if (state.sinks.empty()) {
-        if (static_cast<int>(type) <= static_cast<int>(state.consoleLevel)) {
+        if (Passes(type, state.consoleLevel)) {
             std::fprintf(stderr, "[%s] %s\n", LogTypeName(type).data(), entry.message.c_str());
         }
         return;
@@ -54,6 +72,7 @@ void Log::Write(LogType type, std::string message) {
 }
 
 int Log::AddSink(Sink sink) {
+    const std::lock_guard guard(Lock());
     auto& state = State();
     int id = state.nextId++;
     state.sinks.push_back({id, std::move(sink)});
@@ -61,15 +80,18 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int id) {
+    const std::lock_guard guard(Lock());
     auto& sinks = State().sinks;
     std::erase_if(sinks, [id](const SinkSlot& slot) { return slot.id == id; });
 }
 
 void Log::SetConsoleLevel(LogType mostSevereOnly) {
+    const std::lock_guard guard(Lock());
     State().consoleLevel = mostSevereOnly;
 }
 
 LogType Log::ConsoleLevel() {
+    const std::lock_guard guard(Lock());
     return State().consoleLevel;
 }
 
@@ -79,6 +101,14 @@ ScopedConsoleLevel::ScopedConsoleLevel(LogType mostSevereOnly) : previous(Log::C
 
 ScopedConsoleLevel::~ScopedConsoleLevel() {
     Log::SetConsoleLevel(previous);
+}
+
+ScopedThreadLogLevel::ScopedThreadLogLevel(LogType mostSevereOnly) : previous(threadLevel) {
+    threadLevel = mostSevereOnly;
+}
+
+ScopedThreadLogLevel::~ScopedThreadLogLevel() {
+    threadLevel = previous;
 }
 
 LogCapture::LogCapture()

@@ -18,8 +18,9 @@ struct LogEntry {
     std::string message;
 };
 
-/// The engine log. Main thread only. Entries go to every installed sink in order; with no sink
-/// installed they are written to standard error.
+/// The engine log. Entries go to every installed sink in order; with no sink installed they are written to
+/// standard error. Any thread may write: one entry at a time, sinks run under the log's lock (a sink may
+/// write or remove sinks itself). Sinks are added and removed on the main thread.
 class Log {
 public:
     using Sink = std::function<void(const LogEntry&)>;
@@ -46,6 +47,20 @@ public:
     ~ScopedConsoleLevel();
     ScopedConsoleLevel(const ScopedConsoleLevel&) = delete;
     ScopedConsoleLevel& operator=(const ScopedConsoleLevel&) = delete;
+
+private:
+    LogType previous;
+};
+
+/// Drops the calling thread's entries less severe than `mostSevereOnly` while it lives, for sinks and the
+/// console alike, so that a worker running chatty code (the level generators report every attempt) keeps
+/// the log readable; other threads log as before.
+class ScopedThreadLogLevel {
+public:
+    explicit ScopedThreadLogLevel(LogType mostSevereOnly);
+    ~ScopedThreadLogLevel();
+    ScopedThreadLogLevel(const ScopedThreadLogLevel&) = delete;
+    ScopedThreadLogLevel& operator=(const ScopedThreadLogLevel&) = delete;
 
 private:
     LogType previous;

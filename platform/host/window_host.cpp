@@ -61,26 +61,41 @@ Status WindowHost::Open() {
         return Error{created.ErrorMessage()};
     }
     renderer = std::move(created).Value();
-    engine.SetRenderer([this] { renderer->Render(engine); });
+    // A frame that would show what the window shows already is not drawn again, nor presented.
+    engine.SetRenderer([this] { drew = renderer->RenderChanged(engine); });
     if (settings.audio) {
         audioOpened = AudioDevice::Open();
     }
     return Success();
 }
 
+WindowHost::Geometry WindowHost::CurrentGeometry() const {
+    Geometry g;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window), &g.windowWidth, &g.windowHeight);
+    g.outputWidth = g.windowWidth;
+    g.outputHeight = g.windowHeight;
+    SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer), &g.outputWidth, &g.outputHeight);
+    // Output pixels per window point on each axis (high-DPI).
+    g.scaleX = static_cast<float>(g.outputWidth) / static_cast<float>(std::max(1, g.windowWidth));
+    g.scaleY = static_cast<float>(g.outputHeight) / static_cast<float>(std::max(1, g.windowHeight));
+    return g;
+}
+
 Vector2 WindowHost::WindowToScreen(float x, float y) const {
-    auto* w = static_cast<SDL_Window*>(window);
-    int windowWidth = 1;
-    int windowHeight = 1;
-    SDL_GetWindowSize(w, &windowWidth, &windowHeight);
-    int outputWidth = windowWidth;
-    int outputHeight = windowHeight;
-    SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer), &outputWidth, &outputHeight);
+    Geometry g = CurrentGeometry();
     // Window points to output pixels (high-DPI), then through the letterbox onto the logical screen.
-    float px = x * static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
-    float py = y * static_cast<float>(outputHeight) / static_cast<float>(std::max(1, windowHeight));
-    Renderer::Mapping m = Renderer::MappingFor(outputWidth, outputHeight);
+    Renderer::Mapping m = Renderer::MappingFor(g.outputWidth, g.outputHeight);
+    float px = x * g.scaleX;
+    float py = y * g.scaleY;
     return {(px - m.offsetX) / m.scale, static_cast<float>(Screen::Height()) - (py - m.offsetY) / m.scale};
+}
+
+Vector2 WindowHost::ScreenToWindow(Vector2 screen) const {
+    Geometry g = CurrentGeometry();
+    Renderer::Mapping m = Renderer::MappingFor(g.outputWidth, g.outputHeight);
+    float px = screen.x * m.scale + m.offsetX;
+    float py = (static_cast<float>(Screen::Height()) - screen.y) * m.scale + m.offsetY;
+    return {px / std::max(g.scaleX, 1e-6f), py / std::max(g.scaleY, 1e-6f)};
 }
 
 void WindowHost::PumpEvents(bool& quit) {
@@ -101,6 +116,14 @@ void WindowHost::PumpEvents(bool& quit) {
         switch (event.type) {
         case SDL_QUIT:
             quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            // The window system may have dropped what the window showed (uncovered, resized, restored).
+            if (renderer && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                             event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+                renderer->Invalidate();
+            }
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
@@ -157,20 +180,28 @@ void WindowHost::PumpEvents(bool& quit) {
     }
 }
 
-void WindowHost::Run(int maxFrames) {
-    auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::uint64_t last = SDL_GetPerformanceCounter();
+bool WindowHost::Step() {
     bool quit = false;
+    PumpEvents(quit);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double delta = static_cast<double>(now - lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
+    drew = false;
+    engine.RunFrame(framesRun == 0 ? 1.0 / 60.0 : delta);
+    lastFrame = now;
+    ++framesRun;
+    TextInput::Clear();
+    if (drew) {
+        SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer));
+    }
+    return !quit;
+}
+
+void WindowHost::Run(int maxFrames) {
     FramePacer pacer(1.0 / 60.0);
-    for (int frame = 0; !quit && (maxFrames < 0 || frame < maxFrames); ++frame) {
-        PumpEvents(quit);
-        std::uint64_t now = SDL_GetPerformanceCounter();
-        double delta = static_cast<double>(now - last) / frequency;
-        last = now;
-        engine.RunFrame(frame == 0 ? 1.0 / 60.0 : delta);
-        TextInput::Clear();
-        SDL_RenderPresent(r);
+    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        if (!Step()) {
+            break;
+        }
         // A vsync flag is no promise that presenting waits (dummy video drivers, some compositors), so
         // the measured frame time decides: a frame that returned early sleeps until its deadline.
         pacer.Wait();

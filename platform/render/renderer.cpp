@@ -5,6 +5,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/draw_context.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/draw_recording.h"
 #include "platform/render/graphic.h"
 #include "platform/scene/engine.h"
 
@@ -61,6 +62,15 @@ struct Renderer::Impl : DrawContext {
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::map<bool, TTF_Font*> fallbackFonts;
     SDL_Texture* white = nullptr;
+
+    /// What the output shows: the last frame drawn, with what else decided its pixels.
+    struct Drawn {
+        DrawRecording recording;
+        std::pair<int, int> outputSize;
+        Color clearColor;
+        Color letterboxColor;
+    };
+    std::optional<Drawn> drawn;
 
     ~Impl() override {
         for (auto& [key, t] : sprites) {
@@ -287,6 +297,24 @@ struct Renderer::Impl : DrawContext {
     }
 
     void Solid(const Matrix4& world, const Rect& local, Color color) override {
+        Point p00 = Map(world, local.x, local.y);
+        Point p11 = Map(world, local.x + local.width, local.y + local.height);
+        Point p10 = Map(world, local.x + local.width, local.y);
+        // An upright rectangle is filled directly: scaling a one-pixel texture over it while blending
+        // takes the software renderer's slowest path, and a window's shade covers the whole screen.
+        if (std::fabs(p10.y - p00.y) < 0.01f && p11.x > p00.x && p00.y > p11.y) {
+            SDL_Rect dst{static_cast<int>(std::lround(p00.x)), static_cast<int>(std::lround(p11.y)), 0, 0};
+            dst.w = static_cast<int>(std::lround(p11.x)) - dst.x;
+            dst.h = static_cast<int>(std::lround(p00.y)) - dst.y;
+            if (dst.w <= 0 || dst.h <= 0) {
+                return;
+            }
+            SDL_Color c = ToSdl(color);
+            SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer, &dst);
+            return;
+        }
         Blit(white, world, local, color);
     }
 
@@ -494,10 +522,39 @@ std::size_t Renderer::CachedTextures() const {
 }
 
 void Renderer::Render(Engine& engine) {
+    Draw(Record(engine));
+}
+
+bool Renderer::RenderChanged(Engine& engine) {
+    DrawRecording next = Record(engine);
     Impl& r = *impl;
-    ++r.frame;
+    auto size = r.OutputSize();
+    if (r.drawn && r.drawn->recording.SameAs(next) && r.drawn->outputSize == size &&
+        r.drawn->clearColor == clearColor && r.drawn->letterboxColor == letterboxColor) {
+        return false;
+    }
+    Draw(std::move(next));
+    return true;
+}
+
+void Renderer::Invalidate() {
+    impl->drawn.reset();
+}
+
+DrawRecording Renderer::Record(Engine& engine) {
+    Impl& r = *impl;
     auto [w, h] = r.OutputSize();
     r.mapping = MappingFor(w, h);
+    DrawRecording recording(r);
+    for (const DrawItem& item : CollectDrawList(engine)) {
+        item.graphic->Draw(recording, item.world, item.inherited);
+    }
+    return recording;
+}
+
+void Renderer::Draw(DrawRecording recording) {
+    Impl& r = *impl;
+    ++r.frame;
     SDL_RenderSetClipRect(r.renderer, nullptr);
     SDL_Color bars = ToSdl(letterboxColor);
     SDL_SetRenderDrawColor(r.renderer, bars.r, bars.g, bars.b, 255);
@@ -506,14 +563,15 @@ void Renderer::Render(Engine& engine) {
                     static_cast<int>(std::lround(Screen::Width() * r.mapping.scale)),
                     static_cast<int>(std::lround(Screen::Height() * r.mapping.scale))};
     SDL_Color back = ToSdl(clearColor);
+    // Solids leave their blend mode behind; the background replaces whatever was there.
+    SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r.renderer, back.r, back.g, back.b, 255);
     SDL_RenderFillRect(r.renderer, &canvas);
     SDL_RenderSetClipRect(r.renderer, &canvas);
-    for (const DrawItem& item : CollectDrawList(engine)) {
-        item.graphic->Draw(r, item.world, item.inherited);
-    }
+    recording.Replay(r);
     SDL_RenderSetClipRect(r.renderer, nullptr);
     r.Trim();
+    r.drawn = Impl::Drawn{std::move(recording), r.OutputSize(), clearColor, letterboxColor};
 }
 
 Result<std::vector<std::uint32_t>> Renderer::ReadPixels() const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/result.h"
 #include "platform/render/color.h"
+#include "platform/render/draw_recording.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,12 @@ public:
 
     /// Clears the output and draws every canvas of the engine.
     void Render(Engine& engine);
+    /// Draws as Render does, but only when the frame would differ from what the output shows (what the
+    /// graphics draw, the output's size, the colours); returns whether it drew. An idle window then skips
+    /// the blits, which are nearly all of a frame's cost. Call Invalidate when the output lost its pixels.
+    bool RenderChanged(Engine& engine);
+    /// Forgets what the output shows, so the next RenderChanged draws.
+    void Invalidate();
 
     int OutputWidth() const;
     int OutputHeight() const;
@@ -56,6 +63,11 @@ public:
 
 private:
     explicit Renderer(std::unique_ptr<Impl> impl);
+    /// What the engine's graphics draw this frame, laid out for the output's current size.
+    DrawRecording Record(Engine& engine);
+    /// Clears the output and draws the recording; it is then what the output shows.
+    void Draw(DrawRecording recording);
+
     std::unique_ptr<Impl> impl;
     Color clearColor = Color::Hex(0x2b1f4a);
     Color letterboxColor = Color::Hex(0x120c22);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <utility>

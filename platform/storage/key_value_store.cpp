@@ -3,6 +3,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/log.h"
 #include "platform/storage/aside_copies.h"
+#include "platform/storage/durable_sync.h"
 #include "platform/storage/schema_migrations.h"
 
 #include <filesystem>
@@ -280,6 +281,7 @@ Status KeyValueStore::Write(std::string_view key, const Stored& value) {
     if (sqlite3_step(insert.Get()) != SQLITE_DONE) {
         return Error{fmt::format("cannot write '{0}' to {1}: {2}", key, file, Message(db))};
     }
+    SyncDurableWrites();
     return Success();
 }
 
@@ -301,6 +303,7 @@ Status KeyValueStore::DeleteKey(std::string_view key) {
     if (sqlite3_step(remove.Get()) != SQLITE_DONE) {
         return Error{fmt::format("cannot delete '{0}' from {1}: {2}", key, file, Message(db))};
     }
+    SyncDurableWrites();
     return Success();
 }
 

@@ -4,11 +4,13 @@
 
 namespace Data {
 
-BackendServices::BackendServices(Platform::Backend::BackendClientSettings settings)
-    : settings(std::move(settings)) {}
+BackendServices::BackendServices(Platform::Backend::BackendClientSettings settings,
+                                 Platform::Backend::HttpClientSettings downloads)
+    : settings(std::move(settings)), downloads(downloads) {}
 
-BackendServices::BackendServices(Platform::Backend::BackendClientSettings settings, Connector connect)
-    : settings(std::move(settings)), connect(std::move(connect)) {}
+BackendServices::BackendServices(Platform::Backend::BackendClientSettings settings, Connector connect,
+                                 Platform::Backend::HttpClientSettings downloads)
+    : settings(std::move(settings)), downloads(downloads), connect(std::move(connect)) {}
 
 BackendServices::~BackendServices() {
     Close();
@@ -46,7 +48,7 @@ Platform::Backend::BackendClient* BackendServices::Client() {
 
 Platform::Backend::HttpClient* BackendServices::Http() {
     if (!http && !closed) {
-        http = std::make_unique<Platform::Backend::HttpClient>();
+        http = std::make_unique<Platform::Backend::HttpClient>(downloads);
     }
     return http.get();
 }

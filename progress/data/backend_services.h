@@ -29,10 +29,12 @@ public:
     };
     using Connector = std::function<Platform::Result<Connection>()>;
 
-    /// Uses `settings.baseUrl` as it is.
-    explicit BackendServices(Platform::Backend::BackendClientSettings settings);
+    /// Uses `settings.baseUrl` as it is; downloads run with `downloads`.
+    explicit BackendServices(Platform::Backend::BackendClientSettings settings,
+                             Platform::Backend::HttpClientSettings downloads = {});
     /// Asks `connect` for the base address on first use; `settings.baseUrl` is replaced by it.
-    BackendServices(Platform::Backend::BackendClientSettings settings, Connector connect);
+    BackendServices(Platform::Backend::BackendClientSettings settings, Connector connect,
+                    Platform::Backend::HttpClientSettings downloads = {});
     ~BackendServices() override;
 
     std::type_index ServiceType() const override { return typeid(BackendServices); }
@@ -40,6 +42,8 @@ public:
     /// The backend client, made on first use. Null when connecting failed: the error is logged once and
     /// kept in ConnectError(); no later call tries again.
     Platform::Backend::BackendClient* Client();
+    /// The backend client when it has been made already (never makes it); null otherwise.
+    Platform::Backend::BackendClient* ExistingClient() const { return client.get(); }
     /// The download client, made on first use; null after Close().
     Platform::Backend::HttpClient* Http();
     /// Why Client() is null; empty while it is not.
@@ -58,6 +62,7 @@ public:
 
 private:
     Platform::Backend::BackendClientSettings settings;
+    Platform::Backend::HttpClientSettings downloads;
     Connector connect;
     std::string connectError;
     bool connected = false;

@@ -24,26 +24,33 @@ Platform::Result<Battle::RewardData> ReadReward(const nlohmann::json& reply) {
 } // namespace
 
 void Rewarder::Reward(std::int32_t level, std::int32_t stars, std::int32_t steps, float time,
-                      std::function<void(std::int32_t)> onComplete) {
+                      const std::string& moves, std::function<void(std::int32_t)> onComplete,
+                      std::function<void(const std::string&)> onFailed) {
+    auto fail = [onFailed](const std::string& error) {
+        Platform::Log::Error(error);
+        if (onFailed) {
+            onFailed(error);
+        }
+    };
     auto services = Data::BackendServices::Find();
     auto* client = services ? services->Client() : nullptr;
     if (client == nullptr) {
         // Only logged, as a refused call would be; the caller's win flow has no reward amount then.
         std::string reason =
             services ? services->ConnectError() : "Backend: no BackendServices in the Container";
-        Platform::MainThreadDispatcher::Post([reason] { Platform::Log::Error(reason); });
+        Platform::MainThreadDispatcher::Post([fail, reason] { fail(reason); });
         return;
     }
     Platform::Backend::ExecuteFunctionRequest request;
     request.FunctionName = "levelComplete";
-    request.FunctionParameter = {{"Level", level}, {"Stars", stars}, {"Steps", steps}, {"Time", time}};
+    request.FunctionParameter = {
+        {"Level", level}, {"Stars", stars}, {"Steps", steps}, {"Time", time}, {"Moves", moves}};
     client->ExecuteFunction(
         request,
-        [onComplete = std::move(onComplete)](const Platform::Backend::ExecuteFunctionResult& result) {
+        [onComplete = std::move(onComplete), fail](const Platform::Backend::ExecuteFunctionResult& result) {
             auto reward = ReadReward(result.FunctionResult);
             if (!reward) {
-                Platform::Log::Error("Rewarder: the reply of levelComplete is not a reward: " +
-                                     reward.ErrorMessage());
+                fail("Rewarder: the reply of levelComplete is not a reward: " + reward.ErrorMessage());
                 return;
             }
             Data::RemoteRepository::LoadVirtualCurrency(
@@ -52,7 +59,9 @@ void Rewarder::Reward(std::int32_t level, std::int32_t stars, std::int32_t steps
                 onComplete(reward.Value().Currency());
             }
         },
-        [](const Platform::Backend::BackendError& error) { Platform::Log::Error(error.ErrorMessage); });
+        [fail](const Platform::Backend::BackendError& error) {
+            fail("Rewarder: levelComplete failed: " + error.ErrorMessage);
+        });
 }
 
 void Rewarder::OnCurrencyLoaded(const std::map<std::string, std::int32_t>& currencies) {

@@ -2,6 +2,7 @@
 
 #include "framework/services/container.h"
 #include "framework/view/displayer.h"
+#include "platform/analytics/analytics_pipeline.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/log.h"
 #include "progress/data/backend_services.h"
@@ -13,6 +14,7 @@
 #include "progress/startup/map_opening.h"
 #include "progress/startup/windows_opener.h"
 #include "progress/store/store_content_type.h"
+#include "progress/store/store_manager.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,7 +32,9 @@ std::string DoingText(Step step) {
     switch (step) {
     case Step::LogIn:
         return "Logging in";
+    case Step::ReadSegment:
     case Step::CreateUser:
+    case Step::SaveSegment:
         return "Setting up your player";
     case Step::Inventory:
         return "Loading your items";
@@ -52,7 +56,9 @@ std::string FailureText(Step step) {
     switch (step) {
     case Step::LogIn:
         return "Could not log in to the game service.";
+    case Step::ReadSegment:
     case Step::CreateUser:
+    case Step::SaveSegment:
         return "Could not set up your player on the game service.";
     case Step::Inventory:
         return "Could not load your items.";
@@ -138,8 +144,14 @@ void SplashscreenInitialization::Run(Step step) {
     case Step::LogIn:
         LogIn();
         break;
+    case Step::ReadSegment:
+        ReadSegment();
+        break;
     case Step::CreateUser:
         CreateUser();
+        break;
+    case Step::SaveSegment:
+        SaveSegment();
         break;
     case Step::Inventory:
         ::Data::RemoteRepository::LoadInventory(Answer(&SplashscreenInitialization::OnInventory),
@@ -179,7 +191,11 @@ void SplashscreenInitialization::LogIn() {
 }
 
 void SplashscreenInitialization::OnLoggedIn(const Platform::Backend::LoginResult& result) {
+    DeviceLogin::Remember(result);
     newlyCreated = result.NewlyCreated;
+    if (auto* analytics = Platform::Analytics::AnalyticsPipeline::Current()) {
+        analytics->SetPlayer(result.PlayerId);
+    }
     if (!Container::Contains<PlayerProfile>()) {
         Container::Add(std::make_shared<PlayerProfile>(
             SaverAndLoader::Load<PlayerProfile>(PlayerProfile::PLAYER_PROFILE_KEY)));
@@ -187,14 +203,52 @@ void SplashscreenInitialization::OnLoggedIn(const Platform::Backend::LoginResult
     if (!Container::Contains<WindowsOpener>()) {
         Container::Add(std::make_shared<WindowsOpener>());
     }
-    auto profile = Container::Get<PlayerProfile>();
-    profile->UpdateEnergy();
-    // The segment is kept in the profile: a returning player keeps the one the first start got.
-    if (newlyCreated || static_cast<std::int32_t>(profile->Segment()) <= 0) {
-        Run(Step::CreateUser);
-    } else {
-        Run(Step::Inventory);
+    Container::Get<PlayerProfile>()->UpdateEnergy();
+    Run(newlyCreated ? Step::CreateUser : Step::ReadSegment);
+}
+
+void SplashscreenInitialization::ReadSegment() {
+    std::string reason;
+    Platform::Backend::BackendClient* client = ReachClient(reason);
+    if (!client) {
+        OnFailed(reason);
+        return;
     }
+    client->GetAnalyticsProfile(Answer(&SplashscreenInitialization::OnSegmentRead),
+                                Answer(&SplashscreenInitialization::OnBackendFailed));
+}
+
+void SplashscreenInitialization::OnSegmentRead(const Platform::Backend::AnalyticsProfile& stored) {
+    // The segment lives with the player on the backend: a returning player on a new install keeps the
+    // one the first start got.
+    auto profile = Container::Get<PlayerProfile>();
+    if (stored.Age == static_cast<int>(UserSegments::A) || stored.Age == static_cast<int>(UserSegments::B)) {
+        profile->SetSegment(static_cast<UserSegments>(stored.Age));
+        profile->SaveProfile();
+        Run(Step::Inventory);
+    } else if (static_cast<std::int32_t>(profile->Segment()) > 0) {
+        // A device that kept its segment only in its profile (from before the backend kept it) hands it
+        // over rather than drawing a new one.
+        Run(Step::SaveSegment);
+    } else {
+        Run(Step::CreateUser);
+    }
+}
+
+void SplashscreenInitialization::SaveSegment() {
+    std::string reason;
+    Platform::Backend::BackendClient* client = ReachClient(reason);
+    if (!client) {
+        OnFailed(reason);
+        return;
+    }
+    client->SetAnalyticsProfile({static_cast<int>(Container::Get<PlayerProfile>()->Segment())},
+                                Answer(&SplashscreenInitialization::OnSegmentSaved),
+                                Answer(&SplashscreenInitialization::OnBackendFailed));
+}
+
+void SplashscreenInitialization::OnSegmentSaved(const Platform::Backend::AnalyticsProfile&) {
+    Run(Step::Inventory);
 }
 
 void SplashscreenInitialization::CreateUser() {
@@ -218,7 +272,7 @@ void SplashscreenInitialization::OnUserCreated(const Platform::Backend::ExecuteF
     auto profile = Container::Get<PlayerProfile>();
     profile->SetSegment(number.Value() % 2 != 0 ? UserSegments::A : UserSegments::B);
     profile->SaveProfile();
-    Run(Step::Inventory);
+    Run(Step::SaveSegment);
 }
 
 void SplashscreenInitialization::OnInventory(const std::vector<Platform::Backend::ItemInstance>& inventory,
@@ -237,7 +291,9 @@ void SplashscreenInitialization::OnStore(const std::vector<Platform::Backend::St
     auto stores = data->Stores().value_or(std::map<std::string, std::vector<Platform::Backend::StoreItem>>{});
     stores[std::string(Platform::EnumToString(::Store::StoreContentType::Coins))] = listing;
     data->SetStores(std::move(stores));
-    // The store manager, which starts the purchasing service, joins here once the game has one.
+    // The purchasing service configures its products from this listing, and redelivers purchases the
+    // backend has not credited yet.
+    ::Store::StoreManager::Create();
     Run(Step::LevelFiles);
 }
 

@@ -38,7 +38,9 @@ public:
     /// The chain's steps in order.
     enum class Step : std::int32_t {
         LogIn,
+        ReadSegment, ///< the segment kept with the player on the backend (the analytics profile's age)
         CreateUser,
+        SaveSegment, ///< a new segment written to the backend, so that a new install keeps it
         Inventory,
         Catalog,
         Store,
@@ -92,11 +94,15 @@ private:
     void Run(Step step);
     void LogIn();
     void CreateUser();
+    void ReadSegment();
+    void SaveSegment();
     void LoadLevelFiles();
     void CheckUpdates();
 
     void OnLoggedIn(const Platform::Backend::LoginResult& result);
     void OnUserCreated(const Platform::Backend::ExecuteFunctionResult& result);
+    void OnSegmentRead(const Platform::Backend::AnalyticsProfile& profile);
+    void OnSegmentSaved(const Platform::Backend::AnalyticsProfile& profile);
     void OnInventory(const std::vector<Platform::Backend::ItemInstance>& inventory,
                      const ::Data::RemoteRepository::Balances& balances);
     void OnCatalog(const std::vector<Platform::Backend::CatalogItem>& catalog);

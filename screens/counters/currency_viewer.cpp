@@ -1,5 +1,7 @@
 #include "screens/counters/currency_viewer.h"
 
+#include "framework/analytics/events_controller.h"
+#include "platform/scene/engine.h"
 #include "platform/ui/kit.h"
 #include "progress/data/data_holder_context.h"
 
@@ -27,6 +29,10 @@ void CurrencyViewer::Show(Economics::ICurrency* currency) {
     BaseTargetViewer::Show(currency);
     if (!currency) {
         return;
+    }
+    // The coin balance seen on the map, the game's main menu screen.
+    if (Platform::Engine::HasCurrent() && Platform::Engine::Current().Scenes().ActiveScene().name == "Map") {
+        EventsController::SendEvent("Soft_currency_balance", "Value", std::to_string(currency->Current()));
     }
     if (Platform::Kit::CounterText* counter = costText.Get()) {
         counter->SetValue(currency->Current());

@@ -2,9 +2,9 @@
 
 #include "framework/services/container.h"
 #include "framework/view/viewer.h"
-#include "gameplay/slimes/slime_color.h"
 #include "platform/render/text.h"
 #include "platform/scene/routine.h"
+#include "rules/slime_color.h"
 
 #include <vector>
 

@@ -85,28 +85,28 @@ CounterBox MakeCounterBox(Transform& parent, const std::string& id, const std::s
 /// stars and time.
 void BuildTopBar(Transform& display, GameControllerViewer& controller) {
     RoundButton pause = MakeRoundButton(display, "Pause", "Icons/pause",
-                                        At(Anchor::TopLeft, {66, 62}, CONTROL_SIZE), &controller);
+                                        At(Anchor::TopLeft, {66, 56}, CONTROL_SIZE), &controller);
     Platform::Kit::OnClick(pause.button, controller, &GameControllerViewer::OnPauseButtonClicked);
-    View::Gui::EnergyViewer::Build(display, At(Anchor::TopLeft, {262, 62}, {240, 72}));
+    View::Gui::EnergyViewer::Build(display, At(Anchor::TopLeft, {262, 56}, {240, 72}));
     controller.currencyViewer = Ref<View::Gui::CurrencyViewer>(
-        View::Gui::CurrencyViewer::Build(display, At(Anchor::TopRight, {-140, 62}, {240, 72})));
+        View::Gui::CurrencyViewer::Build(display, At(Anchor::TopRight, {-140, 56}, {240, 72})));
 
     SceneObject& ribbon =
-        Platform::Kit::Panel(display, "LevelRibbon", At(Anchor::Top, {0, 160}, {400, 92}), "UI/ribbon");
+        Platform::Kit::Panel(display, "LevelRibbon", At(Anchor::Top, {0, 150}, {400, 92}), "UI/ribbon");
     Text& label =
         Platform::Kit::Label(ribbon.GetTransform(), "Level", At(Anchor::Top, {0, 38}, {320, 70}), 44);
     Platform::Kit::Identify(label.GameObject(), "LevelLabel");
     controller.levelLabel = Ref<Text>(label);
 
     CounterBox steps =
-        MakeCounterBox(display, "StepsCounter", "Icons/steps", At(Anchor::TopLeft, {130, 250}, {210, 64}));
+        MakeCounterBox(display, "StepsCounter", "Icons/steps", At(Anchor::TopLeft, {130, 232}, {210, 64}));
     steps.box.AddComponent<View::Gui::StepCounterViewer>().counterText = Ref<Text>(steps.number);
     CounterBox time =
-        MakeCounterBox(display, "TimeCounter", "Icons/clock", At(Anchor::TopRight, {-130, 250}, {210, 64}));
+        MakeCounterBox(display, "TimeCounter", "Icons/clock", At(Anchor::TopRight, {-130, 232}, {210, 64}));
     time.box.AddComponent<View::Gui::TimerViwer>().secondsText = Ref<Text>(time.number);
 
     SceneObject& starsPanel = Platform::Kit::Identify(
-        Platform::Kit::Panel(display, "", At(Anchor::Top, {0, 250}, {210, 64}), "UI/counter"), "StarsView");
+        Platform::Kit::Panel(display, "", At(Anchor::Top, {0, 232}, {210, 64}), "UI/counter"), "StarsView");
     auto& starsView = starsPanel.AddComponent<View::Gui::StarsView>();
     for (int i = 0; i < 3; ++i) {
         Image& slot = Platform::Kit::Picture(starsPanel.GetTransform(), "Star/star_empty",
@@ -121,7 +121,7 @@ void BuildTopBar(Transform& display, GameControllerViewer& controller) {
 /// Below the field: one counter per colour, shown once the level counts that colour, the shown ones
 /// centred in a row. They are the sweets' flight target, so a count changes when its sweet lands.
 void BuildSweets(Transform& display, GameControllerViewer& controller) {
-    SceneObject& strip = Platform::Kit::Panel(display, "Sweets", At(Anchor::Bottom, {0, -166}, {720, 64}));
+    SceneObject& strip = Platform::Kit::Panel(display, "Sweets", At(Anchor::Bottom, {0, -256}, {720, 64}));
     auto& row = strip.AddComponent<Platform::GridLayoutGroup>();
     row.cellSize = {150, 64};
     row.spacing = {14, 0};
@@ -151,7 +151,7 @@ View::Gui::UndoButtonViewer& BuildControls(Transform& display, GameControllerVie
                                            Logic::HintsService& hints,
                                            Logic::DestroyerSlimeCreator& creator) {
     RoundButton undoButton = MakeRoundButton(
-        display, "Undo", "Icons/Undo", At(Anchor::Bottom, {-180, -70}, CONTROL_SIZE), &controller, true);
+        display, "Undo", "Icons/Undo", At(Anchor::Bottom, {-180, -168}, CONTROL_SIZE), &controller, true);
     SceneObject& undoObject = undoButton.button.GameObject();
     auto& undo = undoObject.AddComponent<View::Gui::UndoButtonViewer>();
     undo.buttonText = Ref<Text>(undoButton.badge);
@@ -168,7 +168,7 @@ View::Gui::UndoButtonViewer& BuildControls(Transform& display, GameControllerVie
     Platform::Kit::OnClick(undoButton.button, undo, &View::Gui::UndoButtonViewer::OnButtonClicked);
 
     RoundButton hintButton = MakeRoundButton(display, "Hint", "Icons/Hints-C",
-                                             At(Anchor::Bottom, {0, -70}, CONTROL_SIZE), &controller, true);
+                                             At(Anchor::Bottom, {0, -168}, CONTROL_SIZE), &controller, true);
     auto& hintsButton = hintButton.button.GameObject().AddComponent<View::Gui::HintsButtonViewer>();
     hintsButton.hints = Ref<Logic::HintsService>(hints);
     hintsButton.icon = Ref<Image>(hintButton.icon);
@@ -177,7 +177,7 @@ View::Gui::UndoButtonViewer& BuildControls(Transform& display, GameControllerVie
 
     // The destroyer's control plays the click itself.
     RoundButton destroyer = MakeRoundButton(display, "Destroyer", "Icons/white-slime128\u0445128",
-                                            At(Anchor::Bottom, {180, -70}, CONTROL_SIZE), nullptr, true);
+                                            At(Anchor::Bottom, {180, -168}, CONTROL_SIZE), nullptr, true);
     auto& destroyerViewer =
         destroyer.button.GameObject().AddComponent<View::Gui::DestroyerSlimeCtreatorViewer>();
     destroyerViewer.destroyerSlimeCreator = Ref<Logic::DestroyerSlimeCreator>(creator);
@@ -240,20 +240,7 @@ void BuildHintsPanel(Transform& screen, GameControllerViewer& controller) {
 }
 
 void BuildNotEnoughBoostersWindow(Transform& screen, const Parts& display) {
-    Platform::Kit::WindowFrame frame =
-        Platform::Kit::Window(screen, "NotEnoughBoostersWindow", {560, 560}, "Map/popup_panel", "Undo");
-    auto& viewer = frame.root.AddComponent<View::Gui::NotEnoughBoostersWindow>();
-    Platform::Kit::Picture(frame.panel, "Icons/Undo", At(Anchor::Top, {0, 170}, {110, 110}));
-    Text& note =
-        Platform::Kit::Label(frame.panel, "No undo moves left. The shop that sells them is not open yet.",
-                             At(Anchor::Center, {0, 30}, {480, 130}), 34, Platform::Kit::INK);
-    note.Style().wrap = true;
-    Platform::Button& close =
-        Platform::Kit::Button(frame.panel, "NotEnoughBoostersWindow/Close",
-                              At(Anchor::Bottom, {0, -85}, {260, 100}), "UI/button_green");
-    Platform::Kit::Label(close.GetTransform(), "OK", Platform::Kit::Fill(), 44);
-    Platform::Kit::OnClick(close, display.controller, &GameControllerViewer::TapSound);
-    Platform::Kit::OnClick(close, viewer, &View::Gui::NotEnoughBoostersWindow::OnCloseButtonClicked);
+    auto& viewer = View::Gui::NotEnoughBoostersWindow::Build(screen);
     display.undo.notEnoughBoostersWindow = Ref<View::Gui::NotEnoughBoostersWindow>(viewer);
 }
 

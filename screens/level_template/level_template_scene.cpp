@@ -19,6 +19,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/kit.h"
+#include "screens/generated_level/random_level_scene.h"
 #include "screens/level_template/level_display.h"
 #include "screens/map/map_scene.h"
 #include "screens/tutorial/tutorial_scene.h"
@@ -123,7 +124,7 @@ void LevelTemplateScene::RegisterTemplates(Platform::Resources& resources) {
     });
 }
 
-void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::FieldData* givenLevel) {
+LevelTemplateScene::Parts LevelTemplateScene::BuildParts(Engine& engine) {
     RegisterTemplates(engine.GetResources());
     Framekit::Services::Container::AddOrReplace(std::make_shared<::Logic::SwipeManager>());
     engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
@@ -131,7 +132,12 @@ void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::F
     SceneObject& canvasObject = Platform::Kit::ScreenCanvas(engine);
     canvasObject.AddComponent<Framekit::View::ViewersController>();
     Transform& screen = canvasObject.GetTransform();
-    Platform::Kit::Picture(screen, "Background/level", Platform::Kit::Fill());
+    // The background's frame was drawn around a field whose lower edge stood FRAMED_FIELD_Y above the
+    // screen's bottom; the picture moves with the field so that the frame stays around it.
+    constexpr float FRAMED_FIELD_Y = 250;
+    Platform::Kit::Picture(screen, "Background/level",
+                           Corner(Anchor::TopLeft, {0, FRAMED_FIELD_Y - Play::LevelScene::FIELD_ORIGIN.y},
+                                  Platform::Screen::Size()));
     FieldParts field = BuildField(screen);
     LevelDisplay::Parts display = LevelDisplay::Build(engine, screen, field.creator);
     // Over everything but the hints panel and the windows: the input blocker.
@@ -142,6 +148,15 @@ void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::F
     LevelDisplay::BuildNotEnoughBoostersWindow(screen, display);
     View::Windows::BuildLevelWindows(screen);
     LevelDisplay::BuildSound(engine);
+    return {canvasObject, field.grid, field.items, field.creator, display, blocker};
+}
+
+void LevelTemplateScene::Build(Engine& engine, const ::Logic::LevelGeneration::FieldData* givenLevel) {
+    Parts parts = BuildParts(engine);
+    SceneObject& canvasObject = parts.canvas;
+    FieldParts field{parts.grid, parts.items, parts.creator};
+    LevelDisplay::Parts& display = parts.display;
+    SceneObject& blocker = parts.blocker;
 
     auto& starController =
         engine.CreateObject("StarController").AddComponent<Logic::StarRating::MultiplierStarController>();
@@ -181,6 +196,7 @@ void RegisterGameScenes(Engine& engine,
     });
     MapScene::Register(engine);
     engine.Scenes().RegisterScene(TutorialScene::NAME, [&engine] { TutorialScene::Build(engine); });
+    engine.Scenes().RegisterScene(RandomLevelScene::NAME, [&engine] { RandomLevelScene::Build(engine); });
 }
 
 } // namespace Oozeway::Screens

@@ -3,6 +3,7 @@
 #include "gameplay/level_data/field_data.h"
 #include "gameplay/play/level_scene.h"
 #include "platform/scene/engine.h"
+#include "screens/level_template/level_display.h"
 
 #include <memory>
 
@@ -23,6 +24,19 @@ public:
     /// Resource path of the cell view template.
     static constexpr const char* CELL_VIEW = "Views/Cell";
 
+    /// What every level scene has, whichever builder fills its field: the screen canvas, the field's grid of
+    /// cell views and the parent of its items, the destroyer booster, the in-level display, the input
+    /// blocker; the hints panel, the level's windows and its sound are built too.
+    struct Parts {
+        Platform::SceneObject& canvas;
+        Platform::SceneObject& grid;
+        Platform::SceneObject& items;
+        Logic::DestroyerSlimeCreator& creator;
+        LevelDisplay::Parts display;
+        Platform::SceneObject& blocker;
+    };
+    /// Builds those parts into the active scene, with the templates registered.
+    static Parts BuildParts(Platform::Engine& engine);
     /// Builds the scene into the active scene; call from the scene's builder. `givenLevel` (may be null)
     /// replaces the profile's level and must live until the scene has woken.
     static void Build(Platform::Engine& engine, const ::Logic::LevelGeneration::FieldData* givenLevel);
@@ -36,7 +50,8 @@ public:
 };
 
 /// Registers "LevelTemplate" (building `givenLevel` when set, else the profile's current level), the
-/// level map "Map" and the scene "Tutorial" (TutorialScene), in that order.
+/// level map "Map", the scene "Tutorial" (TutorialScene) and the generated-level scene "RandomLevel"
+/// (RandomLevelScene), in that order.
 void RegisterGameScenes(Platform::Engine& engine,
                         std::shared_ptr<const ::Logic::LevelGeneration::FieldData> givenLevel = nullptr);
 

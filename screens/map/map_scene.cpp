@@ -1,5 +1,6 @@
 #include "screens/map/map_scene.h"
 
+#include "framework/analytics/events_controller.h"
 #include "framework/loaders/scene_loading_view.h"
 #include "framework/services/container.h"
 #include "framework/view/viewers_controller.h"
@@ -12,10 +13,14 @@
 #include "progress/logic/services/saver_and_loader.h"
 #include "screens/counters/currency_viewer.h"
 #include "screens/counters/energy_viewer.h"
+#include "screens/map/endless_button.h"
 #include "screens/map/level_start_popup.h"
 #include "screens/map/map_levels_viewer.h"
 #include "screens/map/not_enough_energy_window.h"
 #include "screens/menu/main_menu.h"
+#include "screens/views/content_area.h"
+#include "screens/windows/loading_overlay.h"
+#include "screens/windows/store_view.h"
 #include "services/prompts/prompt_windows.h"
 
 #include <algorithm>
@@ -29,9 +34,10 @@ using Platform::SceneObject;
 using Platform::Transform;
 using View::Gui::MapButton;
 
-constexpr float ROW_STEP = 178;
+// Five rows between the world's ribbon and the Worlds control, all above the banner's strip.
+constexpr float ROW_STEP = 174;
 constexpr float COLUMN_STEP = 160;
-constexpr Platform::Vector2 FIRST_SLOT{120, 1020};
+constexpr Platform::Vector2 FIRST_SLOT{120, 966};
 
 void EnsureProfile() {
     using Framekit::Services::Container;
@@ -116,6 +122,20 @@ SceneObject& WorldsPanel(Transform& canvas, View::Gui::MapLevelsViewer& viewer,
     return frame.root;
 }
 
+/// The endless levels' control on the last world's page, above its last level.
+void EndlessControl(Transform& page, View::Gui::MapLevelsViewer& viewer) {
+    SceneObject& slot = Panel(page, "EndlessSlot", At(Anchor::Top, {0, 260}, {360, 104}));
+    Platform::Button& button = Button(slot.GetTransform(), "Endless", Fill(), "UI/button_yellow");
+    button.GameObject().SetActive(false);
+    auto& endless = slot.AddComponent<View::Gui::EndlessButton>();
+    endless.button = Platform::Ref<Platform::Button>(button);
+    endless.label = Platform::Ref<Platform::Text>(Label(button.GetTransform(), "Endless", Fill(), 44));
+    endless.viewer = Platform::Ref<View::Gui::MapLevelsViewer>(viewer);
+    endless.designedLevels = MapScene::LEVELS;
+    OnClick(button, viewer, &View::Gui::MapLevelsViewer::TapSound);
+    OnClick(button, endless, &View::Gui::EndlessButton::OnClick);
+}
+
 } // namespace
 
 std::vector<MapScene::World> MapScene::Worlds() {
@@ -141,6 +161,8 @@ Platform::Vector2 MapScene::SlotCentre(int slot) {
 
 void MapScene::Build(Platform::Engine& engine) {
     EnsureProfile();
+    // The map is the game's main menu screen.
+    EventsController::SendEvent("Main_menu_screen", "Scene", "MainMenu");
     Services::SceneLoadingView::Ensure(engine);
     engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
     SceneObject& sounds = engine.CreateObject("MapSounds");
@@ -151,17 +173,22 @@ void MapScene::Build(Platform::Engine& engine) {
     SceneObject& canvas = ScreenCanvas(engine);
     canvas.AddComponent<Framekit::View::ViewersController>();
     Transform& screen = canvas.GetTransform();
-    SceneObject& map = Identify(Panel(screen, "", Fill()), NAME);
+    SceneObject& map = Identify(Panel(screen, "", ContentArea()), NAME);
     auto& viewer = map.AddComponent<View::Gui::MapLevelsViewer>();
     viewer.hideOnCreate = false;
     viewer.tapSound = Platform::Ref<Platform::AudioSource>(tap);
     viewer.mainSound = Platform::Ref<Platform::AudioSource>(music);
 
     std::vector<World> worlds = Worlds();
+    Transform* lastPage = nullptr;
     for (std::size_t i = 0; i < worlds.size(); ++i) {
         for (MapButton* button : Page(map.GetTransform(), static_cast<int>(i), worlds[i], tap)) {
             viewer.mapButtons.emplace_back(*button);
+            lastPage = button->GetTransform().Parent();
         }
+    }
+    if (lastPage) {
+        EndlessControl(*lastPage, viewer);
     }
     SceneObject& marker = Panel(map.GetTransform(), "Marker", At(Anchor::Center, {0, 0}, {0, 0}));
     Picture(marker.GetTransform(), "Map/marker", At(Anchor::Center, {0, -96}, {88, 100}));
@@ -174,7 +201,7 @@ void MapScene::Build(Platform::Engine& engine) {
                                         At(Anchor::TopRight, {-66, 62}, {100, 100}), "UI/button_round");
     Picture(settings.GetTransform(), "Icons/settings", At(Anchor::Center, {0, -3}, {60, 60}));
     Platform::Button& worldsButton =
-        Button(map.GetTransform(), "Worlds", At(Anchor::Bottom, {0, -78}, {300, 104}), "UI/button_blue");
+        Button(map.GetTransform(), "Worlds", At(Anchor::Bottom, {0, -60}, {300, 104}), "UI/button_blue");
     Label(worldsButton.GetTransform(), "Worlds", Fill(), 44);
     OnClick(worldsButton, viewer, &View::Gui::MapLevelsViewer::TapSound);
     OnClick(worldsButton, viewer, &View::Gui::MapLevelsViewer::OpenWorldsPanel);
@@ -188,6 +215,13 @@ void MapScene::Build(Platform::Engine& engine) {
     OnClick(settings, viewer, &View::Gui::MapLevelsViewer::TapSound);
     OnClick(settings, menu, &View::Gui::MainMenu::Show);
     View::Gui::NotEnoughEnergyWindow::Build(screen);
+    View::Gui::StoreView& store = View::Gui::StoreView::Build(screen);
+    Platform::Button& storeButton =
+        Button(map.GetTransform(), "Store", At(Anchor::TopRight, {-66, 180}, {100, 100}), "UI/button_round");
+    Picture(storeButton.GetTransform(), "Icons/coin", At(Anchor::Center, {0, -3}, {60, 60}));
+    OnClick(storeButton, viewer, &View::Gui::MapLevelsViewer::TapSound);
+    OnClick(storeButton, store, &View::Gui::StoreView::OnStoreButtonClicked);
+    View::Gui::LoadingOverlay::Build(screen);
     Tartlings::View::PromptWindows::BuildRateWindow(screen);
 }
 

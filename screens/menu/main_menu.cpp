@@ -57,12 +57,12 @@ std::optional<bool> StoreSwitch(const Platform::Ref<Platform::Toggle>& toggle,
 MainMenu& MainMenu::Build(Platform::Transform& parent, Platform::AudioSource& tapSound,
                           Platform::AudioSource& music) {
     Platform::Kit::WindowFrame frame =
-        Platform::Kit::Window(parent, ID, {600, 740}, "Map/menu_panel", "Settings");
+        Platform::Kit::Window(parent, ID, {600, 860}, "Map/menu_panel", "Settings");
     Platform::Transform& window = frame.panel;
     auto& menu = frame.root.AddComponent<MainMenu>();
     menu.tapSound = Platform::Ref<Platform::AudioSource>(tapSound);
     menu.mainMusic = Platform::Ref<Platform::AudioSource>(music);
-    Platform::SceneObject& options = Panel(window, "Options", At(Anchor::Center, {0, -40}, {520, 420}));
+    Platform::SceneObject& options = Panel(window, "Options", At(Anchor::Center, {0, -90}, {520, 420}));
     menu.optionsPanel = Platform::Ref<Platform::SceneObject>(options);
     Platform::Toggle& sound = SwitchRow(options.GetTransform(), SOUND_ID,
                                         At(Anchor::Top, {0, 62}, {500, 110}), "Icons/sound", "Sound");
@@ -99,6 +99,11 @@ MainMenu& MainMenu::Build(Platform::Transform& parent, Platform::AudioSource& ta
     Label(play.GetTransform(), "Play", Fill(), 46);
     OnClick(play, menu, &MainMenu::TapSound);
     OnClick(play, menu, &MainMenu::OnPlaylButton);
+    Platform::Button& random =
+        Button(window, RANDOM_LEVEL_ID, At(Anchor::Bottom, {0, -210}, {340, 100}), "UI/button_blue");
+    Label(random.GetTransform(), "Random level", Fill(), 40);
+    OnClick(random, menu, &MainMenu::TapSound);
+    OnClick(random, menu, &MainMenu::OnRandomLevelButton);
     return menu;
 }
 
@@ -109,6 +114,10 @@ void MainMenu::Show() {
 
 void MainMenu::OnPlaylButton() {
     Services::ScenesLoader::LoadScene(MAP_SCENE, true);
+}
+
+void MainMenu::OnRandomLevelButton() {
+    Services::ScenesLoader::LoadScene(RANDOM_LEVEL_SCENE, true);
 }
 
 void MainMenu::TapSound() {

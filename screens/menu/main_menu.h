@@ -16,6 +16,9 @@ public:
     static constexpr const char* MAP_SCENE = "Map";
     static constexpr const char* ID = "MainMenu";
     static constexpr const char* PLAY_ID = "MainMenu/Play";
+    /// Opens a generated level ("RandomLevel").
+    static constexpr const char* RANDOM_LEVEL_ID = "MainMenu/RandomLevel";
+    static constexpr const char* RANDOM_LEVEL_SCENE = "RandomLevel";
     static constexpr const char* SOUND_ID = "MainMenu/Sound";
     static constexpr const char* MUSIC_ID = "MainMenu/Music";
     static constexpr const char* TUTORIALS_ID = "MainMenu/Tutorials";
@@ -38,6 +41,8 @@ public:
     void Show() override;
     /// Bound to the play control.
     void OnPlaylButton();
+    /// Loads the generated-level scene.
+    void OnRandomLevelButton();
     void TapSound();
     /// Opens the options panel with the switches as the profile has them.
     void OnOptionsShow();

@@ -8,6 +8,8 @@
 #include "platform/ui/window_frame.h"
 #include "progress/startup/splashscreen_initialization.h"
 #include "screens/splash/splashscreen_viewer.h"
+#include "screens/views/content_area.h"
+#include "services/notifications/push_notifications.h"
 #include "services/prompts/prompt_windows.h"
 #include "services/prompts/updates_checker.h"
 
@@ -52,11 +54,16 @@ SceneObject& NoConnectionPanel(Platform::Transform& splash, View::SplashscreenVi
 void StartupScene::Build(Platform::Engine& engine) {
     Framekit::Services::Container::AddOrReplace(std::make_shared<::Logic::SwipeManager>());
     engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
+    // Kept across scenes from the first start on: it registers for push once the player is logged in.
+    if (!Tartlings::PushNotifications::PushNotificationsWorker::Instance()) {
+        engine.CreateObject("PushNotificationsWorker")
+            .AddComponent<Tartlings::PushNotifications::PushNotificationsWorker>();
+    }
     SceneObject& canvas = ScreenCanvas(engine);
     canvas.AddComponent<Framekit::View::ViewersController>();
     Platform::Transform& screen = canvas.GetTransform();
 
-    SceneObject& splash = Identify(Panel(screen, "", Fill()), "Splash");
+    SceneObject& splash = Identify(Panel(screen, "", ContentArea()), "Splash");
     Platform::Transform& area = splash.GetTransform();
     Picture(area, "Background/splash", Fill());
     SceneObject& plate =

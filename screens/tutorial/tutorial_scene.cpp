@@ -6,6 +6,7 @@
 #include "platform/ui/kit.h"
 #include "screens/tutorial/tutorial_manager.h"
 #include "screens/tutorial/tutorial_steps.h"
+#include "screens/views/content_area.h"
 
 namespace Oozeway::Screens {
 
@@ -17,7 +18,7 @@ void TutorialScene::Build(Platform::Engine& engine) {
     engine.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
     Platform::Transform& screen = ScreenCanvas(engine).GetTransform();
     Picture(screen, "Background/field", Fill());
-    Platform::SceneObject& steps = Panel(screen, "Steps", Fill());
+    Platform::SceneObject& steps = Panel(screen, "Steps", ContentArea());
 
     auto& manager = engine.CreateObject("TutorialManager").AddComponent<::Logic::TutorialManager>();
     manager.root = Platform::Ref<Platform::SceneObject>(steps);
@@ -25,8 +26,8 @@ void TutorialScene::Build(Platform::Engine& engine) {
         Button(screen, "Tutorial/Skip", At(Anchor::TopRight, {-110, 80}, {176, 66}), "UI/button_grey");
     Label(skip.GetTransform(), "Skip", Fill(6), 32);
     OnClick(skip, manager, &::Logic::TutorialManager::OnSkipTutorialClicked);
-    Platform::Button& next =
-        Button(screen, "Tutorial/Next", At(Anchor::Bottom, {0, -150}, {320, 120}), "UI/button_green");
+    Platform::Button& next = Button(steps.GetTransform(), "Tutorial/Next",
+                                    At(Anchor::Bottom, {0, -120}, {320, 120}), "UI/button_green");
     manager.nextLabel = Platform::Ref<Platform::Text>(Label(next.GetTransform(), "Next", Fill(8), 48));
     OnClick(next, manager, &::Logic::TutorialManager::OnSkipButtonClicked);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/scene/resources.h"
 #include "platform/ui/kit.h"
+#include "screens/display/undo_button_emitter.h"
 #include "screens/tutorial/tutorial_step.h"
 
 namespace Oozeway::Screens::Tutorials {
@@ -11,6 +12,8 @@ using namespace Platform::Kit;
 
 /// The automation id of each page; one page is shown at a time.
 constexpr const char* PAGE_ID = "Tutorial/Page";
+/// The automation id of the undo control on the undo tutorial's page.
+constexpr const char* UNDO_ID = "Tutorial/Undo";
 
 void BuildStep(const AuthoredStep& authored, Platform::SceneObject& root) {
     root.GetTransform().SetLayout(Fill());
@@ -25,12 +28,21 @@ void BuildStep(const AuthoredStep& authored, Platform::SceneObject& root) {
         for (std::size_t dot = 0; dot < authored.sketches.size(); ++dot) {
             float x = (static_cast<float>(dot) - (count - 1) / 2) * 40;
             Picture(page.GetTransform(), dot == i ? "Tutorial/dot_on" : "Tutorial/dot",
-                    At(Anchor::Bottom, {x, -45}, {24, 24}));
+                    At(Anchor::Bottom, {x, -40}, {24, 24}));
         }
-        Picture(page.GetTransform(), sketch.sprite, At(Anchor::Top, {0, 590}, {600, 600}));
+        Picture(page.GetTransform(), sketch.sprite, At(Anchor::Top, {0, 570}, {560, 560}));
         Platform::Text& words =
-            Label(page.GetTransform(), sketch.words, At(Anchor::Top, {0, 985}, {640, 130}), 40);
+            Label(page.GetTransform(), sketch.words, At(Anchor::Top, {0, 920}, {640, 130}), 40);
         words.Style().wrap = true;
+        if (sketch.undoControl) {
+            // The in-level undo control's look, beside Next.
+            Platform::Button& undo = Button(page.GetTransform(), UNDO_ID,
+                                            At(Anchor::Bottom, {-260, -150}, {100, 100}), "UI/button_round");
+            Picture(undo.GetTransform(), "Icons/Undo", At(Anchor::Center, {0, -4}, {62, 62}));
+            auto& emitter = undo.GameObject().AddComponent<Oozeway::View::Gui::UndoButtonEmitter>();
+            OnClick(undo, emitter, &Oozeway::View::Gui::UndoButtonEmitter::SendAnalytics);
+            OnClick(undo, step, &Tartlings::Logic::TutorialStep::NextSketch);
+        }
         step.sketches.emplace_back(page);
     }
 }
@@ -50,7 +62,7 @@ const std::vector<AuthoredStep>& AuthoredSteps() {
           {"Tutorial/hints_2", "A hint shows where the slimes go."}}},
         {"Tutorial/Undo",
          "Undo",
-         {{"Tutorial/undo_1", "Wrong way?"}, {"Tutorial/undo_2", "Tap undo to take the move back."}}},
+         {{"Tutorial/undo_1", "Wrong way?"}, {"Tutorial/undo_2", "Tap undo to take the move back.", true}}},
         {"Tutorial/Traps",
          "Spikes",
          {{"Tutorial/traps_1", "Spikes pop slimes. Keep away!"},

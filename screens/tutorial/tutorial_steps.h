@@ -13,6 +13,9 @@ namespace Oozeway::Screens::Tutorials {
 struct Sketch {
     std::string sprite;
     std::string words;
+    /// The page shows the level's undo control ("Tutorial/Undo"): a tap reports itself to analytics and
+    /// pages on, as Next does.
+    bool undoControl = false;
 };
 
 /// A tutorial step template as authored: its resource path (named by the tutorial steps table's rows),
@@ -27,7 +30,8 @@ struct AuthoredStep {
 const std::vector<AuthoredStep>& AuthoredSteps();
 
 /// Registers a template for every authored step: a TutorialStep over the screen with the title at the top
-/// and one page per sketch ("Tutorial/Page": the sketch, its words below). Main thread only.
+/// and one page per sketch ("Tutorial/Page": the sketch, its words below, the undo control where the page
+/// has it). Main thread only.
 void RegisterTemplates(Platform::Resources& resources);
 
 } // namespace Oozeway::Screens::Tutorials

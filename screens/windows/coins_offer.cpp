@@ -74,7 +74,7 @@ void CoinsOffer::Buy(Bought onBought, Failed onFailed) {
             }
             live->bought = true;
             if (onBought) {
-                onBought();
+                onBought(live->key);
             }
         },
         [offer, onFailed = std::move(onFailed)](const Platform::Backend::BackendError& error) {

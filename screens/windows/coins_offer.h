@@ -24,7 +24,8 @@ public:
         /// another Buy of this offer cannot charge twice.
         NoAnswer,
     };
-    using Bought = std::function<void()>;
+    /// Receives the idempotency key the backend charged under: the proof of the purchase it can look up.
+    using Bought = std::function<void(const std::string& key)>;
     using Failed = std::function<void(Failure, const std::string& error)>;
 
     explicit CoinsOffer(int price);

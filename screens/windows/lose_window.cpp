@@ -184,9 +184,9 @@ void LoseWindow::OnBuyButtonClicked() {
     }
     Ref<LoseWindow> self(this);
     offer.Buy(
-        [self] {
+        [self](const std::string& key) {
             if (LoseWindow* window = self.Get()) {
-                window->OnPurchaseConfirmed();
+                window->OnPurchaseConfirmed(key);
             }
         },
         [self](CoinsOffer::Failure failure, const std::string&) {
@@ -196,7 +196,7 @@ void LoseWindow::OnBuyButtonClicked() {
         });
 }
 
-void LoseWindow::OnPurchaseConfirmed() {
+void LoseWindow::OnPurchaseConfirmed(const std::string& key) {
     if (LoadingOverlay* overlay = loadingView.Get()) {
         overlay->Hide();
     }
@@ -212,10 +212,10 @@ void LoseWindow::OnPurchaseConfirmed() {
     if (LoseWindowData* data = Target()) {
         switch (data->LoseReason) {
         case LoseReason::NotEnoughTime:
-            data->OnUserBoughtTime(SECONDS_BOUGHT);
+            data->OnUserBoughtTime(SECONDS_BOUGHT, key);
             break;
         case LoseReason::NotEnoughSteps:
-            data->OnUserBoughtSteps(STEPS_BOUGHT);
+            data->OnUserBoughtSteps(STEPS_BOUGHT, key);
             break;
         case LoseReason::DieOnSpikes:
             OnCloseResourcesWindow();
@@ -241,7 +241,8 @@ void LoseWindow::OnCloseResourcesWindow() {
         return;
     }
     finallyLost = true;
-    EventsController::SendEvent("Level_lose", "Level", std::to_string(CurrentLevel()));
+    EventsController::SendEvent(
+        "Level_lose", {{"Level", std::to_string(CurrentLevel())}, {"BackTurnClick", "1"}, {"Stars", "0"}});
     if (LoseWindowData* data = Target(); data && data->OnFinalLose) {
         data->OnFinalLose();
     }

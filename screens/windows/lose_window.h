@@ -6,6 +6,7 @@
 #include "platform/scene/transform.h"
 #include "platform/ui/counter_text.h"
 #include "platform/ui/selectable.h"
+#include "rules/played_level.h"
 #include "screens/views/tweens.h"
 #include "screens/windows/coins_offer.h"
 
@@ -33,9 +34,10 @@ public:
     static constexpr const char* COINS_ID = "LoseWindow/Coins";
     static constexpr const char* ENERGY_ID = "LoseWindow/Energy";
     /// The price in coins of 5 steps or 10 seconds, and what it buys.
-    static constexpr int BOOSTER_COST = 900;
-    static constexpr int STEPS_BOUGHT = 5;
-    static constexpr float SECONDS_BOUGHT = 10;
+    static constexpr int BOOSTER_COST = Rules::CONTINUE_PRICE;
+    /// The backend's replay grants the same on finding the purchase in the moves (Rules::ReplayPlayed).
+    static constexpr int STEPS_BOUGHT = Rules::CONTINUE_STEPS;
+    static constexpr float SECONDS_BOUGHT = Rules::CONTINUE_SECONDS;
     /// What the player is told when a purchase did not go through.
     static constexpr const char* PURCHASE_REFUSED = "The purchase did not go through. Nothing was charged.";
     static constexpr const char* PURCHASE_UNANSWERED =
@@ -76,7 +78,7 @@ public:
     bool IsFinallyLost() const { return finallyLost; }
 
 private:
-    void OnPurchaseConfirmed();
+    void OnPurchaseConfirmed(const std::string& key);
     void OnPurchaseFailed(Windows::CoinsOffer::Failure failure);
     void ShowBalances();
     void ShowPending(bool pending);

@@ -118,14 +118,16 @@ void WinWindow::ShowReward() {
     if (!data) {
         return;
     }
+    // A win the backend paid nothing for (a refused or failed reward) shows its stars without coins.
+    const bool paid = data->reward > 0;
     if (Platform::Text* text = rewardCoinsText.Get()) {
         if (TweenSequence* coins = coinsTween.Get()) {
-            coins->GameObject().SetActive(true);
+            coins->GameObject().SetActive(paid);
         }
-        text->GameObject().SetActive(true);
+        text->GameObject().SetActive(paid);
         text->SetText(fmt::format("+{0}", data->reward));
-        if (Platform::Transform* swinging =
-                text->GetTransform().Parent() ? text->GetTransform().Parent()->Parent() : nullptr) {
+        Platform::Transform* parent = text->GetTransform().Parent();
+        if (Platform::Transform* swinging = paid && parent ? parent->Parent() : nullptr) {
             Platform::Tweens::PunchRotation(*swinging, {0, 0, 40}, 1.5f, 10, 1)
                 ->OnComplete([row = Ref<SceneObject>(swinging->GameObject())] {
                     if (SceneObject* object = row.Get()) {
@@ -144,11 +146,12 @@ void WinWindow::ShowReward() {
         }
     }
     StartRoutine(ShowStars(data->stars));
+    auto profile = Profile();
+    int level = profile ? profile->CurrentLevelIndex() : 0;
     if (data->stars == 3) {
-        auto profile = Profile();
-        EventsController::SendEvent("Lvl_stars3", "Level",
-                                    std::to_string(profile ? profile->CurrentLevelIndex() : 0));
+        EventsController::SendEvent("Lvl_stars3", "Level", std::to_string(level));
     }
+    EventsController::LevelEnded(level);
 }
 
 Platform::Routine WinWindow::ShowStars(int count) {
@@ -188,7 +191,8 @@ void WinWindow::OnNext() {
     }
     TweenSequence* coins = coinsTween.Get();
     SceneObject* target = coinsTarget.Get();
-    if (!coins || !target) {
+    const WinWindowData* data = Target();
+    if (!coins || !target || !data || data->reward <= 0) {
         OnCoinsArrived();
         return;
     }

@@ -15,8 +15,9 @@ namespace Oozeway::View::Gui {
 
 /// The won level's window: the stars appear one by one, the coin reward "+{0}" swings in, and Next
 /// sends the coins flying to the window's coin counter, then (after the interstitial of every third
-/// level) loads "Map" with the next level current. Displayed with WinWindowData by the level
-/// controller once the reward service answered. Main thread only.
+/// level) loads "Map" with the next level current. A reward of no coins (the backend refused or failed
+/// it) shows no reward and sends no coins. Displayed with WinWindowData by the level controller once the
+/// reward service answered or refused. Main thread only.
 class WinWindow final : public Framekit::View::BaseTargetViewer<WinWindowData> {
 public:
     static constexpr const char* ID = "WinWindow";

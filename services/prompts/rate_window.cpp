@@ -1,5 +1,7 @@
 #include "services/prompts/rate_window.h"
 
+#include "framework/analytics/analytics_sender.h"
+#include "framework/analytics/events_controller.h"
 #include "framework/services/container.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -10,6 +12,17 @@
 namespace Tartlings::Logic {
 
 using Oozeway::Logic::Services::SaverAndLoader;
+
+namespace {
+
+int CurrentLevel() {
+    using Framekit::Services::Container;
+    return Container::Contains<Oozeway::Logic::PlayerProfile>()
+               ? Container::Get<Oozeway::Logic::PlayerProfile>()->CurrentLevelIndex()
+               : 0;
+}
+
+} // namespace
 
 bool RateWindow::ShouldAsk() {
     using Framekit::Services::Container;
@@ -26,7 +39,7 @@ void RateWindow::Start() {
     }
     if (ShouldAsk()) {
         Show();
-        // The analytics event "Rate_us" with the current level joins here with the analytics layer.
+        EventsController::SendEvent("Rate_us", "Level", std::to_string(CurrentLevel()));
     } else {
         Hide();
     }
@@ -52,8 +65,9 @@ void RateWindow::OnLaterButtonClicked() {
 void RateWindow::Answer(std::optional<Rates> rating) {
     SaverAndLoader::Save(RATE_US_KEY, 1);
     if (rating) {
-        // The analytics event "RateUs" with "Rating" = the rating's name joins here with the analytics
-        // layer.
+        Oozeway::Anallytic::AnalyticsSender::LogEvent(
+            Oozeway::Anallytic::AnalyticsEventsNames::RateUs,
+            std::vector<std::string>{"Rating", std::string(Platform::EnumToString(*rating))});
         Platform::Log::Info("RateWindow: rated " + std::string(Platform::EnumToString(*rating)));
     }
     Hide();

@@ -42,5 +42,5 @@ private:
 } // namespace Tartlings::Logic
 
 template <>
-constexpr auto Platform::EnumNames<Tartlings::Logic::RateWindow::Rates> = Platform::Names("Bad", "Avarange",
-                                                                                          "Good");
+inline constexpr auto
+    Platform::EnumNames<Tartlings::Logic::RateWindow::Rates> = Platform::Names("Bad", "Avarange", "Good");

@@ -6,11 +6,37 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+/// Driver steps from the map to level 1 won: its button, the popup's Play, the tutorial skipped, its one
+/// swipe, and the win window with its reward in place.
+inline constexpr const char* WIN_LEVEL_ONE = R"(tap Level1
+until-visible LevelStartPopup/Play 5
+tap LevelStartPopup/Play
+until-visible Tutorial/Skip 10
+tap Tutorial/Skip
+until-scene LevelTemplate 10
+swipe 5,2:L
+until-visible WinWindow/Next 10
+wait 4
+)";
+
+/// Driver steps from a new player's first start to the no-energy window: five levels left through
+/// the pause window spend the five energy points, then Play asks for more.
+inline std::string OpenNotEnoughEnergyWindow() {
+    std::string script = "until-scene Map 60\n";
+    for (int i = 0; i < 5; ++i) {
+        script += "tap Level1\ntap LevelStartPopup/Play\n";
+        script += i == 0 ? "until-visible Tutorial/Skip\ntap Tutorial/Skip\n" : "";
+        script += "until-scene LevelTemplate\ntap Pause\ntap PauseWindow/Exit\nuntil-scene Map\n";
+    }
+    return script + "expect-text EnergyCounter 0\ntap Level1\ntap LevelStartPopup/Play\n";
+}
 
 /// Runs the built game executable with a UI driver script in a fresh data directory of its own (the
 /// game's own backend then keeps its database there, on a loopback port it picks itself). Skips when
@@ -53,7 +79,11 @@ struct DriveTest : ::testing::Test {
 
     /// The executable with these arguments; standard error is kept apart from the lines.
     Run Execute(const std::vector<std::string>& arguments) {
-        std::string command = "'" + executable.string() + "'";
+        std::string command;
+        for (const auto& [name, value] : environment) {
+            command += name + "='" + value + "' ";
+        }
+        command += "'" + executable.string() + "'";
         for (const std::string& argument : arguments) {
             command += " '" + argument + "'";
         }
@@ -85,4 +115,6 @@ struct DriveTest : ::testing::Test {
 
     std::filesystem::path executable;
     std::filesystem::path directory;
+    /// Variables set for the executable only (OOZEWAY_CONTENT: the seed of the game's own backend).
+    std::map<std::string, std::string> environment;
 };

@@ -16,6 +16,7 @@ TEST(DriveScriptTest, ReadsEveryStepWithItsArguments) {
 until-scene Map
 until-scene LevelTemplate 5
 until-visible LevelStartPopup/Play 2.5
+until-hidden LoseWindow
 tap Level1
 tap-if RateWindow/Later
 tap-at 360 1280
@@ -29,11 +30,11 @@ advance-clock 0.5
 )");
     ASSERT_TRUE(steps) << steps.ErrorMessage();
     const std::vector<DriveStep>& s = steps.Value();
-    ASSERT_EQ(s.size(), 14u);
-    const Kind kinds[] = {Kind::Wait, Kind::UntilScene,  Kind::UntilScene,  Kind::UntilVisible,
-                          Kind::Tap,  Kind::TapIf,       Kind::TapAt,       Kind::Swipe,
-                          Kind::Back, Kind::ExpectText,  Kind::ExpectScene, Kind::Shot,
-                          Kind::Dump, Kind::AdvanceClock};
+    ASSERT_EQ(s.size(), 15u);
+    const Kind kinds[] = {Kind::Wait,        Kind::UntilScene, Kind::UntilScene,  Kind::UntilVisible,
+                          Kind::UntilHidden, Kind::Tap,        Kind::TapIf,       Kind::TapAt,
+                          Kind::Swipe,       Kind::Back,       Kind::ExpectText,  Kind::ExpectScene,
+                          Kind::Shot,        Kind::Dump,       Kind::AdvanceClock};
     for (std::size_t i = 0; i < s.size(); ++i) {
         EXPECT_EQ(s[i].kind, kinds[i]) << s[i].text;
     }
@@ -45,15 +46,17 @@ advance-clock 0.5
     EXPECT_DOUBLE_EQ(s[2].amount, 5);
     EXPECT_EQ(s[3].target, "LevelStartPopup/Play");
     EXPECT_DOUBLE_EQ(s[3].amount, 2.5);
-    EXPECT_EQ(s[4].target, "Level1");
-    EXPECT_EQ(s[5].target, "RateWindow/Later");
-    EXPECT_EQ(s[6].point, (Platform::Vector2{360, 1280}));
-    EXPECT_EQ(s[7].swipe.cell, (Oozeway::Helpers::IntVector2{0, 4}));
-    EXPECT_EQ(s[7].swipe.direction, Platform::Vector2::Right());
-    EXPECT_EQ(s[9].target, "EnergyCounter");
-    EXPECT_EQ(s[9].expected, "15 # of 15") << "the text is the rest of the line";
-    EXPECT_EQ(s[11].target, "out/map 1.png");
-    EXPECT_DOUBLE_EQ(s[13].amount, 0.5);
+    EXPECT_EQ(s[4].target, "LoseWindow");
+    EXPECT_DOUBLE_EQ(s[4].amount, DRIVE_WAIT_SECONDS);
+    EXPECT_EQ(s[5].target, "Level1");
+    EXPECT_EQ(s[6].target, "RateWindow/Later");
+    EXPECT_EQ(s[7].point, (Platform::Vector2{360, 1280}));
+    EXPECT_EQ(s[8].swipe.cell, (Oozeway::Helpers::IntVector2{0, 4}));
+    EXPECT_EQ(s[8].swipe.direction, Platform::Vector2::Right());
+    EXPECT_EQ(s[10].target, "EnergyCounter");
+    EXPECT_EQ(s[10].expected, "15 # of 15") << "the text is the rest of the line";
+    EXPECT_EQ(s[12].target, "out/map 1.png");
+    EXPECT_DOUBLE_EQ(s[14].amount, 0.5);
 }
 
 TEST(DriveScriptTest, AMalformedLineIsNamedWithWhatTheStepNeeds) {

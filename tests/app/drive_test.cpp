@@ -13,7 +13,7 @@ swipe 0,4:R
 tap Undo
 dump
 swipe 0,4:R
-tap-at 180 1210
+tap-at 180 1112
 dump
 
 swipe 0,4:R
@@ -40,7 +40,7 @@ dump
     for (const auto& widget : undone["widgets"]) {
         if (widget["id"] == "Undo") {
             undoListed = true;
-            EXPECT_EQ(widget["rect"], nlohmann::json::array({130.0, 1160.0, 100.0, 100.0}))
+            EXPECT_EQ(widget["rect"], nlohmann::json::array({130.0, 1062.0, 100.0, 100.0}))
                 << "logical pixels, y down";
             EXPECT_EQ(widget["interactable"], true);
         }
@@ -69,6 +69,8 @@ TEST_F(DriveTest, AFailedStepSaysWhyAndTheRestAreSkipped) {
         {"wait 0.5\nuntil-scene Map 0.3\nback\n", level, 1,
          "the scene 'Map' did not open within 0.3 s (the active scene is 'LevelTemplate')"},
         {"until-visible Popup 0.2\ndump\n", level, 0, "no widget 'Popup' became visible within 0.2 s"},
+        {"until-hidden LevelLabel 0.2\ndump\n", level, 0,
+         "the widget 'LevelLabel' was still visible after 0.2 s"},
         {"expect-text LevelLabel Level 7\ndump\n", level, 0, "'LevelLabel' shows \"Level\", not \"Level 7\""},
         {"expect-scene Map\ndump\n", level, 0, "the active scene is 'LevelTemplate', not 'Map'"},
         {"swipe 0,0:U\ndump\n",

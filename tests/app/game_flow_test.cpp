@@ -146,18 +146,8 @@ TEST_F(DriveTest, AnUnreachableBackendLeavesTheSplashSayingSoWithRetryAndExit) {
 }
 
 TEST_F(DriveTest, AWonLevelIsAnnouncedRewardedAndTheMapMovesOnToTheNextLevel) {
-    Run run = Drive(R"(until-scene Map 30
-expect-text CoinCounter 500
-tap Level1
-until-visible LevelStartPopup/Play 5
-tap LevelStartPopup/Play
-until-visible Tutorial/Skip 10
-tap Tutorial/Skip
-until-scene LevelTemplate 10
-swipe 5,2:L
-until-visible WinWindow/Next 10
-wait 4
-expect-text WinWindow/Reward +40
+    Run run = Drive(std::string("until-scene Map 30\nexpect-text CoinCounter 500\n") + WIN_LEVEL_ONE +
+                    R"(expect-text WinWindow/Reward +40
 tap WinWindow/Next
 until-scene Map 10
 wait 1.5

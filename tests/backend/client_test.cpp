@@ -76,8 +76,8 @@ TEST_F(backendClient, EveryCallDeliversItsRecord) {
     auto number = NewOutcome<B::ExecuteFunctionResult>();
     client.ExecuteFunction({"newUserCreate", json::object(), ""}, OnResult(number), OnError(number));
     auto reward = NewOutcome<B::ExecuteFunctionResult>();
-    client.ExecuteFunction({"levelComplete", {{"Level", 3}, {"Stars", 2}, {"Steps", 17}, {"Time", 41.5}}, ""},
-                           OnResult(reward), OnError(reward));
+    client.ExecuteFunction({"levelComplete", WinParameter(CertifiedThreeStars(3), 3), ""}, OnResult(reward),
+                           OnError(reward));
     auto inventory = NewOutcome<B::InventoryResult>();
     client.GetInventory({}, OnResult(inventory), OnError(inventory));
     auto catalog = NewOutcome<B::CatalogResult>();
@@ -99,7 +99,7 @@ TEST_F(backendClient, EveryCallDeliversItsRecord) {
     EXPECT_EQ(number->result->FunctionName, "newUserCreate");
     EXPECT_TRUE(number->result->FunctionResult.is_number_integer());
     ASSERT_TRUE(reward->result);
-    EXPECT_EQ(reward->result->FunctionResult.dump(), R"({"Currency":30})");
+    EXPECT_EQ(reward->result->FunctionResult.dump(), R"({"Currency":40,"Stars":3})");
     ASSERT_TRUE(inventory->result);
     ASSERT_EQ(inventory->result->Inventory.size(), 1u);
     EXPECT_EQ(inventory->result->Inventory[0].ItemId, "welcomeBadge");
@@ -119,16 +119,11 @@ TEST_F(backendClient, EveryCallDeliversItsRecord) {
     EXPECT_EQ(title->result->Data.at("GooglePlay"), "1.2.3");
     EXPECT_TRUE(push->result);
 
-    auto added = NewOutcome<B::CurrencyChangeResult>();
-    client.AddVirtualCurrency({"SC", 100, ""}, OnResult(added), OnError(added));
-    ASSERT_TRUE(Await(added));
-    ASSERT_TRUE(added->result);
-    EXPECT_EQ(added->result->Balance, 500 + 30 + 100);
     auto spent = NewOutcome<B::CurrencyChangeResult>();
     client.SubtractVirtualCurrency({"SC", 300, ""}, OnResult(spent), OnError(spent));
     ASSERT_TRUE(Await(spent));
     ASSERT_TRUE(spent->result);
-    EXPECT_EQ(spent->result->Balance, 330);
+    EXPECT_EQ(spent->result->Balance, 500 + 40 - 300);
     EXPECT_EQ(spent->callbacks, 1);
 }
 
@@ -181,7 +176,7 @@ TEST_F(backendClient, AnExpiredTicketIsRenewedByLoggingInAgain) {
     backend.Advance(std::chrono::hours(25));
 
     auto added = NewOutcome<B::CurrencyChangeResult>();
-    client.AddVirtualCurrency({"SC", 100, "reward-after-a-day"}, OnResult(added), OnError(added));
+    client.SubtractVirtualCurrency({"SC", 100, "spend-after-a-day"}, OnResult(added), OnError(added));
     std::vector<OutcomePtr<B::InventoryResult>> reads;
     for (int i = 0; i < 5; ++i) {
         reads.push_back(NewOutcome<B::InventoryResult>());
@@ -189,7 +184,7 @@ TEST_F(backendClient, AnExpiredTicketIsRenewedByLoggingInAgain) {
     }
     ASSERT_TRUE(Await(added));
     ASSERT_TRUE(added->result) << added->error->ErrorMessage;
-    EXPECT_EQ(added->result->Balance, 600);
+    EXPECT_EQ(added->result->Balance, 400);
     for (const auto& read : reads) {
         ASSERT_TRUE(Await(read));
         EXPECT_TRUE(read->result) << read->error->ErrorMessage;
@@ -197,7 +192,7 @@ TEST_F(backendClient, AnExpiredTicketIsRenewedByLoggingInAgain) {
     auto ledger = backend.Store().ReadLedger(player);
     ASSERT_TRUE(ledger.Ok());
     ASSERT_EQ(ledger.Value().size(), 2u);
-    EXPECT_EQ(ledger.Value()[1].requestId, "reward-after-a-day") << "the repeated call kept its key";
+    EXPECT_EQ(ledger.Value()[1].requestId, "spend-after-a-day") << "the repeated call kept its key";
     EXPECT_EQ(Sessions(backend, player), 1) << "the calls that met the expired ticket logged in once";
 
     // A ticket the service no longer knows at all (its database was replaced) is renewed the same way.
@@ -286,19 +281,13 @@ TEST_F(backendClient, RetriesReuseTheIdempotencyKeySoMoneyChangesOnce) {
              c.SubtractVirtualCurrency({"SC", 70, ""}, [ok](const auto&) { ++*ok; }, {});
          },
          430},
-        {"add",
-         [](BackendClient& c, std::shared_ptr<int> ok) {
-             c.AddVirtualCurrency({"SC", 70, ""}, [ok](const auto&) { ++*ok; }, {});
-         },
-         570},
         {"levelComplete",
          [](BackendClient& c, std::shared_ptr<int> ok) {
-             c.ExecuteFunction(
-                 {"levelComplete", {{"Level", 9}, {"Stars", 3}, {"Steps", 5}, {"Time", 8.0}}, ""},
-                 [ok](const B::ExecuteFunctionResult& r) {
-                     *ok += r.FunctionResult == json{{"Currency", 40}};
-                 },
-                 {});
+             c.ExecuteFunction({"levelComplete", WinParameter(CertifiedThreeStars(9), 3), ""},
+                               [ok](const B::ExecuteFunctionResult& r) {
+                                   *ok += r.FunctionResult == json{{"Currency", 40}, {"Stars", 3}};
+                               },
+                               {});
          },
          540},
     };

@@ -147,7 +147,7 @@ TEST(backendConnections, AnEmptyIdempotencyKeyIsRefused) {
     auto ticket = api.Login("device-empty-key");
     RawConnection raw(backend.BaseUrl());
     std::string body = R"({"VirtualCurrency":"SC","Amount":5})";
-    ASSERT_TRUE(raw.Send("POST /api/v1/currency/add HTTP/1.1\r\nHost: test\r\nAuthorization: Bearer " +
+    ASSERT_TRUE(raw.Send("POST /api/v1/currency/subtract HTTP/1.1\r\nHost: test\r\nAuthorization: Bearer " +
                          ticket + "\r\nIdempotency-Key: \r\nContent-Length: " + std::to_string(body.size()) +
                          "\r\n\r\n" + body));
     auto reply = raw.ReadReply();

@@ -19,7 +19,7 @@ struct SessionSeen {
     std::string baseUrl;
 };
 
-SessionSeen PlayOnce(const std::filesystem::path& data, const std::filesystem::path& seed, int addCoins) {
+SessionSeen PlayOnce(const std::filesystem::path& data, const std::filesystem::path& seed, int spendCoins) {
     SessionSeen seen;
     auto embedded = EmbeddedBackend::Start({data, seed});
     if (!embedded) {
@@ -40,10 +40,10 @@ SessionSeen PlayOnce(const std::filesystem::path& data, const std::filesystem::p
             return seen;
         }
         seen.newlyCreated = login->result->NewlyCreated;
-        auto added = NewOutcome<B::CurrencyChangeResult>();
-        client.AddVirtualCurrency({"SC", addCoins, ""}, OnResult(added), OnError(added));
-        EXPECT_TRUE(Await(added));
-        seen.balance = added->result ? added->result->Balance : -1;
+        auto spent = NewOutcome<B::CurrencyChangeResult>();
+        client.SubtractVirtualCurrency({"SC", spendCoins, ""}, OnResult(spent), OnError(spent));
+        EXPECT_TRUE(Await(spent));
+        seen.balance = spent->result ? spent->result->Balance : -1;
     }
     return seen;
 }
@@ -57,7 +57,7 @@ TEST(backendEmbedded, TheGameRunsItsOwnServiceWithTheDatabaseInItsDataDirectory)
     auto first = PlayOnce(data, dir.Path() / "content", 5);
     EXPECT_TRUE(std::filesystem::exists(data / "backend.sqlite3"));
     EXPECT_TRUE(first.newlyCreated);
-    EXPECT_EQ(first.balance, 505);
+    EXPECT_EQ(first.balance, 495);
     EXPECT_EQ(first.baseUrl.rfind("http://127.0.0.1:", 0), 0u) << first.baseUrl;
     DrainUntil([] { return false; }, 20ms);
     EXPECT_TRUE(log.Contains(Platform::LogType::Info, "Backend: serving on " + first.baseUrl))
@@ -65,7 +65,7 @@ TEST(backendEmbedded, TheGameRunsItsOwnServiceWithTheDatabaseInItsDataDirectory)
 
     auto second = PlayOnce(data, dir.Path() / "content", 10);
     EXPECT_FALSE(second.newlyCreated) << "the account is in the persistent database";
-    EXPECT_EQ(second.balance, 515);
+    EXPECT_EQ(second.balance, 485);
 }
 
 TEST(backendEmbedded, AMissingSeedOnAFreshDatabaseIsAClearError) {

@@ -121,7 +121,7 @@ TEST(backendRetentionInTheService, TheServicePurgesInTheBackground) {
     Api api(backend.BaseUrl());
     auto ticket = api.Login("device-purged");
     ASSERT_EQ(
-        api.Post("/api/v1/currency/add", json{{"VirtualCurrency", "SC"}, {"Amount", 5}}, ticket, "key-1")
+        api.Post("/api/v1/currency/subtract", json{{"VirtualCurrency", "SC"}, {"Amount", 5}}, ticket, "key-1")
             .status,
         200);
     ASSERT_EQ(Query(backend.DatabasePath(), "SELECT COUNT(*) FROM idempotent_replies"), 1);

@@ -1,5 +1,6 @@
 #include "backend/seed/seed_loader.h"
 #include "backend/seed_refresh.h"
+#include "platform/ads/sandbox_ads_service.h"
 #include "tests/backend/support/test_backend.h"
 
 #include <fstream>
@@ -41,6 +42,13 @@ TEST(backendSeed, TheShippedSeedLoads) {
     EXPECT_EQ(ids, (std::vector<std::string>{"coins250", "coins500", "coins750", "coins1000"}));
     EXPECT_EQ(seed.Value().economy.initialBalances.at("SC"), 500);
     EXPECT_TRUE(seed.Value().titleData.contains("GooglePlay"));
+    // The sandbox ads service signs with the private half of the seed's TEST key.
+    auto sandboxKey =
+        Platform::Ads::LoadRewardKey(std::string("assets/") + Platform::Ads::SANDBOX_REWARD_KEY_FILE);
+    ASSERT_TRUE(sandboxKey.Ok()) << sandboxKey.ErrorMessage();
+    EXPECT_EQ(seed.Value().economy.adRewards.verifyKeyPem, sandboxKey.Value().PublicKeyPem());
+    ASSERT_TRUE(seed.Value().receiptKeys.contains("Sandbox")) << "the sandbox store's test key";
+    EXPECT_TRUE(Platform::Crypto::Ed25519VerifyKey::FromPem(seed.Value().receiptKeys.at("Sandbox")).Ok());
 }
 
 TEST(backendSeed, BadSeedsAreRefusedWithTheFileAndTheProblem) {
@@ -65,6 +73,15 @@ TEST(backendSeed, BadSeedsAreRefusedWithTheFileAndTheProblem) {
          "Seed file new_player.json: 'InitialBalances'"},
         {"title_data.json", R"({"Data":{"GooglePlay":3}})", "Seed file title_data.json: 'Data.GooglePlay'"},
         {"title_data.json", "{not json", "title_data.json is not valid JSON"},
+        {"ad_rewards.json", R"({"VerifyKey":"not a key","TokenLifetimeSeconds":3600})",
+         "Seed file ad_rewards.json: 'VerifyKey' must be an Ed25519 public key in PEM"},
+        {"ad_rewards.json",
+         nlohmann::json{{"VerifyKey", TestRewardKey().PublicKeyPem()}, {"TokenLifetimeSeconds", 0}}.dump(),
+         "Seed file ad_rewards.json: 'TokenLifetimeSeconds'"},
+        {"purchases.json",
+         R"({"ReceiptKeys":{"Sandbox":"-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"}})",
+         "Seed file purchases.json: 'ReceiptKeys.Sandbox' must be an Ed25519 public key"},
+        {"purchases.json", R"({"Keys":{}})", "Seed file purchases.json: 'ReceiptKeys'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -2,6 +2,11 @@
 #include "gameplay/elements/exit.h"
 #include "gameplay/elements/obstacle.h"
 #include "gameplay/slimes/slime_destroyer.h"
+#include "rules/board.h"
+#include "rules/level_design.h"
+#include "rules/played_level.h"
+
+#include <algorithm>
 
 using namespace Oozeway::Testing;
 using Oozeway::Helpers::IntVector2;
@@ -141,5 +146,102 @@ TEST_F(DestroyerTest, ItDestroysTheWallOrTrapItReachesButNeverASweetOrABlackHole
         }
         Swipe(sweet ? 3 : 0, sweet ? 8 : 0, sweet ? Down : Right);
         EXPECT_TRUE(Controller().IsWon()) << "the level can still be won";
+    }
+}
+
+namespace {
+
+/// A destroyer put on (x, y), or a swipe of whatever stands there.
+struct Action {
+    bool place;
+    int x;
+    int y;
+    Platform::Vector2 direction;
+};
+
+Action PlaceAt(int x, int y) {
+    return {true, x, y, {}};
+}
+Action SwipeAt(int x, int y, Platform::Vector2 direction) {
+    return {false, x, y, direction};
+}
+
+struct AgreementCase {
+    const char* rule;
+    std::vector<std::string> rows;
+    std::vector<Action> actions;
+    const char* moves;
+    int steps;
+};
+
+} // namespace
+
+// The destroyer as the game plays it and as the backend's replay does, on the same level file: the game's
+// recorded moves win there in the steps and stars the game counts.
+TEST_F(DestroyerTest, TheReplayOfItsMovesAgreesWithTheGame) {
+    const AgreementCase cases[] = {
+        {"it takes away the wall it reaches and the slime slides through",
+         {"R..#...r"},
+         {PlaceAt(1, 0), SwipeAt(1, 0, Right), SwipeAt(0, 0, Right)},
+         "destroyer:1,0 1,0:R 0,0:R",
+         2},
+        {"next to the wall it takes it away without leaving its cell: no step",
+         {"R.#....r"},
+         {PlaceAt(1, 0), SwipeAt(1, 0, Right), SwipeAt(0, 0, Right)},
+         "destroyer:1,0 1,0:R 0,0:R",
+         1},
+        {"it takes away the trap the slime would die on",
+         {"R..x...r"},
+         {PlaceAt(1, 0), SwipeAt(1, 0, Right), SwipeAt(0, 0, Right)},
+         "destroyer:1,0 1,0:R 0,0:R",
+         2},
+        {"a slime stops in front of it while it waits, and it is spent against the border",
+         {"R......r"},
+         {PlaceAt(4, 0), SwipeAt(0, 0, Right), SwipeAt(4, 0, Up), SwipeAt(3, 0, Right)},
+         "destroyer:4,0 0,0:R 4,0:U 3,0:R",
+         3},
+        {"one that waits stops another and stays",
+         {"R......r"},
+         {PlaceAt(2, 0), PlaceAt(5, 0), SwipeAt(5, 0, Left), SwipeAt(2, 0, Up), SwipeAt(0, 0, Right)},
+         "destroyer:2,0 destroyer:5,0 5,0:L 2,0:U 0,0:R",
+         3},
+        {"undo of its step brings the wall back, and a second one takes it away again",
+         {"R..#...r", "G......g"},
+         {PlaceAt(1, 0),
+          SwipeAt(1, 0, Right),
+          {false, -1, -1, {}},
+          PlaceAt(1, 0),
+          SwipeAt(1, 0, Right),
+          SwipeAt(0, 0, Right),
+          SwipeAt(0, 1, Right)},
+         "destroyer:1,0 1,0:R undo destroyer:1,0 1,0:R 0,0:R 0,1:R",
+         3},
+    };
+    for (const AgreementCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto level = Picture(Rows(c.rows));
+        ASSERT_TRUE(Load(level));
+        for (const Action& action : c.actions) {
+            if (action.place) {
+                ASSERT_NE(Place(action.x, action.y), nullptr);
+            } else if (action.x < 0) {
+                session->Undo();
+            } else {
+                Swipe(action.x, action.y, action.direction);
+            }
+        }
+        EXPECT_TRUE(Controller().IsWon());
+        EXPECT_EQ(Controller().GetStepCounter().Steps(), c.steps);
+        EXPECT_EQ(Controller().PlayedMoves(), c.moves);
+
+        auto design = Oozeway::Rules::ReadLevelFile(level.ToJson());
+        ASSERT_TRUE(design.Ok()) << design.ErrorMessage();
+        const auto board = Oozeway::Rules::Board::Build(design.Value());
+        ASSERT_TRUE(board.Ok()) << board.ErrorMessage();
+        const auto replayed = Oozeway::Rules::ReplayPlayed(board.Value(), Controller().PlayedMoves());
+        ASSERT_TRUE(replayed.Ok()) << replayed.ErrorMessage();
+        EXPECT_EQ(replayed.Value().steps, Controller().GetStepCounter().Steps());
+        EXPECT_EQ(replayed.Value().destroyers,
+                  std::count_if(c.actions.begin(), c.actions.end(), [](const Action& a) { return a.place; }));
     }
 }

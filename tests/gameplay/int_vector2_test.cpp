@@ -1,5 +1,5 @@
-#include "gameplay/helpers/int_vector2.h"
-#include "gameplay/slimes/slime_color.h"
+#include "rules/int_vector2.h"
+#include "rules/slime_color.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 
 #include "framework/services/container.h"
 #include "gameplay//field/field_border.h"
-#include "gameplay/field/field_size.h"
 #include "gameplay/level_data/level_picture.h"
 #include "gameplay/play/play_session.h"
 #include "gameplay/slimes/slime.h"
 #include "gameplay/templates/field_templates.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "rules/field_size.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -14,15 +14,23 @@ using Oozeway::View::Gui::LoseReason;
 
 namespace {
 
-/// Answers every reward request at once with `coins` (or never, when `answer` is off).
+/// Answers every reward request at once with `coins`, or with `refusal` when one is set (or never, when
+/// `answer` is off).
 struct FakeRewarder : Oozeway::Logic::ILevelRewarder {
-    std::vector<std::tuple<int, int, int, float>> calls;
+    std::vector<std::tuple<int, int, int, float, std::string>> calls;
     bool answer = true;
     int coins = 40;
-    void Reward(int level, int stars, int steps, float time, std::function<void(int)> onComplete) override {
-        calls.emplace_back(level, stars, steps, time);
-        if (answer) {
-            onComplete(coins);
+    std::string refusal;
+    void Reward(int level, int stars, int steps, float time, const std::string& moves,
+                Oozeway::Logic::RewardAnswer reply) override {
+        calls.emplace_back(level, stars, steps, time, moves);
+        if (!answer) {
+            return;
+        }
+        if (refusal.empty()) {
+            reply.onComplete(coins);
+        } else {
+            reply.onFailed(refusal);
         }
     }
 };
@@ -96,11 +104,12 @@ TEST_F(OutcomeTest, AWinIsRewardedRecordedAndSaved) {
     Swipe(0, 0, Right);
     ASSERT_TRUE(Controller().IsWon());
     ASSERT_EQ(rewarder->calls.size(), 1u);
-    auto [level, stars, steps, time] = rewarder->calls[0];
+    auto [level, stars, steps, time, moves] = rewarder->calls[0];
     EXPECT_EQ(level, 5);
     EXPECT_EQ(stars, 1);
     EXPECT_EQ(steps, 1);
     EXPECT_GE(time, 0.0f);
+    EXPECT_EQ(moves, "0,0:R");
     ASSERT_EQ(WinWindows().size(), 1u) << "the reward's answer opens the win window";
     EXPECT_EQ(WinWindows()[0].stars, 1);
     EXPECT_EQ(WinWindows()[0].reward, 40);
@@ -126,7 +135,7 @@ TEST_F(OutcomeTest, BoughtTimeContinuesTheLevelWithThatTimeOnTheClock) {
     ASSERT_EQ(Controller().LoseReasonOfLoss(), LoseReason::NotEnoughTime);
     host().RunSeconds(1.6);
     ASSERT_EQ(LoseWindows().size(), 1u);
-    LoseWindows()[0].OnUserBoughtTime(10);
+    LoseWindows()[0].OnUserBoughtTime(10, "time-key");
     EXPECT_FALSE(Controller().IsLost());
     EXPECT_NEAR(Controller().GetTimer().TimeLeft(), 10, 0.15);
     Swipe(0, 0, Right);
@@ -137,6 +146,7 @@ TEST_F(OutcomeTest, BoughtTimeContinuesTheLevelWithThatTimeOnTheClock) {
     EXPECT_EQ(Controller().LoseReasonOfLoss(), LoseReason::NotEnoughTime) << "lost again ten seconds later";
     host().RunSeconds(1.6);
     EXPECT_EQ(LoseWindows().size(), 2u);
+    EXPECT_EQ(Controller().PlayedMoves(), "continue:time:time-key 0,0:R");
 }
 
 TEST_F(OutcomeTest, BoughtStepsContinueTheClockWhereItStoodAndRaiseTheLimit) {
@@ -147,7 +157,7 @@ TEST_F(OutcomeTest, BoughtStepsContinueTheClockWhereItStoodAndRaiseTheLimit) {
     ASSERT_EQ(Controller().LoseReasonOfLoss(), LoseReason::NotEnoughSteps);
     host().RunSeconds(1.6);
     ASSERT_EQ(LoseWindows().size(), 1u);
-    LoseWindows()[0].OnUserBoughtSteps(5);
+    LoseWindows()[0].OnUserBoughtSteps(5, "steps-key");
     EXPECT_FALSE(Controller().IsLost());
     EXPECT_TRUE(Controller().GetTimer().IsRunning());
     float left = Controller().GetTimer().TimeLeft();
@@ -158,4 +168,38 @@ TEST_F(OutcomeTest, BoughtStepsContinueTheClockWhereItStoodAndRaiseTheLimit) {
     EXPECT_EQ(CellOf(SlimeColor::Green), IntVector2(7, 1));
     EXPECT_FALSE(Controller().IsLost());
     EXPECT_EQ(Controller().GetStepCounter().Steps(), 2) << "red's move and green's eaten sweet";
+    EXPECT_EQ(Controller().PlayedMoves(), "0,0:R continue:steps:steps-key 0,1:R")
+        << "the purchase is in the moves where it was bought, for the backend to find";
+}
+
+TEST_F(OutcomeTest, TheRewardCarriesTheSwipesAndUndosAsPlayed) {
+    UseProfile(5);
+    ASSERT_TRUE(Load(Picture(Rows({"R......r", ".G.#...g"}))));
+    Swipe(1, 1, Right); // green stops against the wall: a step
+    session->Undo();    // and back to (1, 1)
+    Swipe(0, 0, Left);  // red stands at the border: the swipe is handed to it, no step
+    Swipe(0, 0, Right); // red eats: its colour is released
+    session->Undo();    // the step of a released colour is dropped, not undone
+    Swipe(1, 1, Up);
+    Swipe(1, 8, Right);
+    Swipe(7, 8, Down);
+    ASSERT_TRUE(Controller().IsWon());
+    ASSERT_EQ(rewarder->calls.size(), 1u);
+    EXPECT_EQ(std::get<4>(rewarder->calls[0]), "1,1:R undo 0,0:L 0,0:R undo 1,1:U 1,8:R 7,8:D");
+    EXPECT_EQ(std::get<2>(rewarder->calls[0]), 4) << "the dropped step still counts";
+}
+
+TEST_F(OutcomeTest, ARefusedRewardStillShowsTheWinWithItsStarsAndNoCoins) {
+    UseProfile(5);
+    rewarder->refusal = "levelComplete: the moves do not win level 5; nothing was paid";
+    ASSERT_TRUE(Load(Picture(Rows({"R......r"}))));
+    Swipe(0, 0, Right);
+    ASSERT_TRUE(Controller().IsWon());
+    host().RunSeconds(3);
+    ASSERT_EQ(WinWindows().size(), 1u);
+    EXPECT_EQ(WinWindows()[0].stars, Controller().Stars());
+    EXPECT_EQ(WinWindows()[0].reward, 0);
+    EXPECT_TRUE(log.Contains(Platform::LogType::Error,
+                             "Level reward refused, the win is shown without coins: " + rewarder->refusal));
+    EXPECT_EQ(profile->LastLevelIndex(), 5) << "the win stands on the device";
 }

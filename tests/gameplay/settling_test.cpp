@@ -3,8 +3,8 @@
 // slide plus one teleport pass.
 #include "gameplay/elements/black_hole.h"
 #include "gameplay/elements/teleport.h"
-#include "gameplay/field/field_size.h"
 #include "level_fixture.h"
+#include "rules/field_size.h"
 
 #include <fmt/format.h>
 #include <random>

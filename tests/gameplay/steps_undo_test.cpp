@@ -95,7 +95,7 @@ TEST_F(LevelTest, PausingTwiceOrResumingTwiceChangesNothing) {
     ASSERT_EQ(Controller().LoseReasonOfLoss(), LoseReason::NotEnoughSteps);
     Controller().Pause(false);
     EXPECT_FALSE(Controller().GetTimer().IsRunning()) << "a lost level's clock stays stopped";
-    Controller().OnStepsAdded(5);
+    Controller().OnStepsAdded(5, "steps-key");
     host().RunFrame();
     EXPECT_FALSE(Controller().IsLost());
     EXPECT_NEAR(Controller().GetTimer().TimeLeft(), 10.0f, 0.2f);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -84,6 +85,52 @@ TEST(RenderTest, WindowDrawsTheSamePixelsAsTheOffscreenPicture) {
     // The picture is not blank: the slime's green body is there.
     std::uint32_t body = PixelAt(drawn, 200, 890);
     EXPECT_GT((body >> 8) & 0xff, (body >> 16) & 0xff);
+}
+
+TEST(RenderTest, AFrameIsDrawnAgainOnlyWhenItWouldShowSomethingNew) {
+    HeadlessHost host;
+    Engine& engine = host.GetEngine();
+    SceneObject& root = engine.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    SceneObject& box = Box(engine, root.GetTransform(), {100, 100}, {100, 100});
+    Image& image = box.AddComponent<Image>("", Color(1, 0, 0));
+    Text& text = Box(engine, root.GetTransform(), {360, 640}, {600, 120}).AddComponent<Text>("Oozeway", 64);
+    auto created = Renderer::CreateOffscreen(Screen::Width(), Screen::Height());
+    ASSERT_TRUE(created.Ok());
+    Renderer& renderer = *created.Value();
+    host.RunFrame();
+    EXPECT_TRUE(renderer.RenderChanged(engine)) << "the first frame is drawn";
+    EXPECT_FALSE(renderer.RenderChanged(engine));
+    host.RunFrames(3);
+    EXPECT_FALSE(renderer.RenderChanged(engine)) << "frames that change nothing draw nothing";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a colour", [&] { image.SetColor(Color(0, 0, 1)); }},
+        {"a move",
+         [&] {
+             box.GetTransform().SetAnchoredPosition({110, 100});
+         }},
+        {"a text", [&] { text.SetText("Oozeway!"); }},
+        {"an object hidden", [&] { box.SetActive(false); }},
+        {"an object shown", [&] { box.SetActive(true); }},
+        {"the background", [&] { renderer.SetClearColor(Color(0, 0, 0)); }},
+        {"the bars", [&] { renderer.SetLetterboxColor(Color(0, 0, 0)); }},
+        {"an output that lost its pixels", [&] { renderer.Invalidate(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        host.RunFrame();
+        EXPECT_TRUE(renderer.RenderChanged(engine));
+        EXPECT_FALSE(renderer.RenderChanged(engine));
+    }
+    auto kept = renderer.ReadPixels();
+    ASSERT_TRUE(kept.Ok());
+    renderer.Render(engine);
+    auto fresh = renderer.ReadPixels();
+    ASSERT_TRUE(fresh.Ok());
+    EXPECT_TRUE(kept.Value() == fresh.Value()) << "a skipped frame shows what drawing it would show";
+    EXPECT_EQ(PixelAt(fresh.Value(), 110, 100), 0x0000ffu);
 }
 
 TEST(RenderTest, LaterSiblingsAndHigherCanvasesDrawOnTop) {

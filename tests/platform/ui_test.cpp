@@ -337,4 +337,14 @@ TEST(WindowInputTest, WindowPointsLandOnTheLogicalScreenThroughTheLetterbox) {
     Vector2 bottomRight = window.WindowToScreen(405, 760);
     EXPECT_NEAR(bottomRight.x, 720, 1e-3);
     EXPECT_NEAR(bottomRight.y, 0, 1e-3);
+    // And back: where the browser test taps a widget it found on the screen.
+    for (Vector2 point : {Vector2{0, 1280}, Vector2{360, 640}, Vector2{720, 0}, Vector2{100, 900}}) {
+        Vector2 shown = window.ScreenToWindow(point);
+        Vector2 again = window.WindowToScreen(shown.x, shown.y);
+        EXPECT_NEAR(again.x, point.x, 1e-2);
+        EXPECT_NEAR(again.y, point.y, 1e-2);
+    }
+    Vector2 shownCentre = window.ScreenToWindow({360, 640});
+    EXPECT_NEAR(shownCentre.x, 202.5f, 1e-3);
+    EXPECT_NEAR(shownCentre.y, 400, 1e-3);
 }

@@ -34,7 +34,8 @@ struct BackendTest : ProgressTest {
         // Some tests hold requests on purpose; the client must not give up on them first.
         settings.timeout = 60s;
         settings.retryDelay = 10ms;
-        services = std::make_shared<Data::BackendServices>(settings);
+        downloads.timeout = 60s;
+        services = std::make_shared<Data::BackendServices>(settings, downloads);
         Framekit::Services::Container::AddOrReplace(services);
         if (device.empty()) {
             return;
@@ -60,8 +61,7 @@ struct BackendTest : ProgressTest {
     /// it, each ended by its reply or by its client's own time-out.
     bool RunUntil(const std::function<bool()>& done) { return RunUntil(done, AnswerDeadline()); }
     std::chrono::milliseconds AnswerDeadline() const {
-        return Oozeway::Testing::AnswerDeadline(settings) +
-               Oozeway::Testing::AnswerDeadline(Platform::Backend::HttpClientSettings{});
+        return Oozeway::Testing::AnswerDeadline(settings) + Oozeway::Testing::AnswerDeadline(downloads);
     }
 
     /// A few more frames, so that a callback that should not come has the chance to show.
@@ -70,6 +70,7 @@ struct BackendTest : ProgressTest {
     }
 
     Platform::Backend::BackendClientSettings settings;
+    Platform::Backend::HttpClientSettings downloads;
     Platform::HeadlessHost host;
     std::shared_ptr<Data::BackendServices> services;
 };

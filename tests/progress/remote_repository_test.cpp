@@ -100,11 +100,14 @@ struct RemoteRepositoryOrderTest : BackendTest {
         BackendTest::TearDown();
     }
 
-    /// Lets `name` go and runs frames until its reply has been handed to the main thread and drained:
-    /// with every other request held, that reply is the only thing that can arrive.
+    /// Lets `name` go, waits until its reply has been handed to the main thread, then drains it in one
+    /// frame: with every other request held, that reply is the only thing that can arrive. No frame runs
+    /// while it waits, since a frame would drain the reply as it came and the wait would never see it.
     void LetThrough(const std::string& name) {
         gate.Release(name);
-        ASSERT_TRUE(RunUntil([] { return Platform::MainThreadDispatcher::Pending() > 0; })) << name;
+        ASSERT_TRUE(Oozeway::Testing::StepUntil([] { return Platform::MainThreadDispatcher::Pending() > 0; },
+                                                [] {}, AnswerDeadline()))
+            << name;
         host.RunFrame();
     }
 

@@ -42,12 +42,13 @@ struct RewardsTest : BackendTest {
 TEST_F(RewardsTest, TheAwardArrivesBeforeTheRefreshedBalanceWhichHoldsOnlyTheCoins) {
     std::optional<std::int32_t> award;
     bool refreshedAtCallback = true;
-    Rewarder::Reward(1, 2, 14, 37.5f, [&](std::int32_t coins) {
+    const auto win = Oozeway::Backend::Testing::CertifiedThreeStars(1);
+    Rewarder::Reward(1, 3, win.steps, 37.5f, win.moves, [&](std::int32_t coins) {
         award = coins;
         refreshedAtCallback = Refreshed();
     });
     ASSERT_TRUE(RunUntil([&] { return award.has_value(); }));
-    EXPECT_EQ(*award, 30) << "the first win with 2 stars";
+    EXPECT_EQ(*award, 40) << "the first win with 3 stars";
     EXPECT_FALSE(refreshedAtCallback) << "onComplete does not wait for the refresh";
 
     ASSERT_TRUE(RunUntil([&] { return Refreshed(); }));
@@ -55,19 +56,20 @@ TEST_F(RewardsTest, TheAwardArrivesBeforeTheRefreshedBalanceWhichHoldsOnlyTheCoi
     ASSERT_EQ(list.size(), 1u);
     EXPECT_NE(dynamic_cast<Economics::SoftCurrency*>(list[0].get()), nullptr);
     EXPECT_EQ(list[0]->CurrencyCode(), "SC");
-    EXPECT_EQ(list[0]->Current(), 530);
+    EXPECT_EQ(list[0]->Current(), 540);
     EXPECT_EQ(before->Current(), 500) << "the old list is replaced, not changed";
 }
 
 TEST_F(RewardsTest, ARefusedRewardIsLoggedAndCallsNothingBack) {
     Platform::LogCapture log;
     bool called = false;
-    Rewarder::Reward(100, 3, 12, 29.0f, [&](std::int32_t) { called = true; });
+    Rewarder::Reward(1'000'001, 3, 12, 29.0f, "0,0:R", [&](std::int32_t) { called = true; });
     ASSERT_TRUE(RunUntil([&] { return log.Count(LogType::Error) > 0; }));
     Settle();
     EXPECT_FALSE(called);
-    EXPECT_TRUE(log.Contains(LogType::Error,
-                             "levelComplete: 'FunctionParameter.Level' must be an integer from 1 to 99"));
+    EXPECT_TRUE(log.Contains(
+        LogType::Error, "Rewarder: levelComplete failed: levelComplete: 'FunctionParameter.Level' must be an "
+                        "integer from 1 to 1000000"));
     EXPECT_FALSE(Refreshed()) << "no refresh, the old balance stays";
 }
 
@@ -94,7 +96,7 @@ TEST_F(RewardsTest, AReplyWithoutCurrencyIsAnErrorAndAWholeNumberWithAFractionIs
         Connect(service.BaseUrl(), "device-reply");
         Platform::LogCapture log;
         std::optional<std::int32_t> award;
-        Rewarder::Reward(1, 2, 14, 37.5f, [&](std::int32_t coins) { award = coins; });
+        Rewarder::Reward(1, 2, 14, 37.5f, "0,0:R", [&](std::int32_t coins) { award = coins; });
         if (c.coins) {
             ASSERT_TRUE(RunUntil([&] { return award.has_value(); }));
             EXPECT_EQ(*award, *c.coins);

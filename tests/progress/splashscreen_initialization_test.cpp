@@ -139,26 +139,35 @@ TEST_F(StartupTest, TheSegmentComesFromNewUserCreateOnlyWhenTheAccountIsNewOrNon
     struct Case {
         const char* name;
         bool accountExists;
-        int storedSegment;
+        int backendSegment; ///< the analytics profile's age on the backend (0: never set)
+        int storedSegment;  ///< in the device's profile
         const char* functionResult;
         int userCreations;
         UserSegments segment;
     };
     const Case cases[] = {
-        {"new account, odd number", false, 0, "7", 1, UserSegments::A},
-        {"new account, even number", false, 0, "8", 1, UserSegments::B},
-        {"new account, number as text", false, 0, R"("13")", 1, UserSegments::A},
-        {"new account on a device that kept its profile", false, 2, "7", 1, UserSegments::A},
-        {"returning player with a stored segment", true, 2, "7", 0, UserSegments::B},
-        {"returning player without a segment", true, 0, "4", 1, UserSegments::B},
+        {"new account, odd number", false, 0, 0, "7", 1, UserSegments::A},
+        {"new account, even number", false, 0, 0, "8", 1, UserSegments::B},
+        {"new account, number as text", false, 0, 0, R"("13")", 1, UserSegments::A},
+        {"new account on a device that kept its profile", false, 0, 2, "7", 1, UserSegments::A},
+        {"returning player on a new install", true, 2, 0, "7", 0, UserSegments::B},
+        {"returning player whose device disagrees", true, 1, 2, "8", 0, UserSegments::A},
+        {"returning player whose segment only the device kept", true, 0, 2, "7", 0, UserSegments::B},
+        {"returning player without a segment", true, 0, 0, "4", 1, UserSegments::B},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartupBackend backend;
         backend.AnswerUserCreation(c.functionResult);
         if (c.accountExists) {
-            Oozeway::Backend::Testing::Api(backend.Service().BaseUrl())
-                .Login(Oozeway::Logic::DeviceLogin::DeviceId());
+            Oozeway::Backend::Testing::Api api(backend.Service().BaseUrl());
+            auto ticket = api.Login(Oozeway::Logic::DeviceLogin::DeviceId());
+            if (c.backendSegment > 0) {
+                ASSERT_EQ(
+                    api.Post("/api/v1/analytics/profile", nlohmann::json{{"Age", c.backendSegment}}, ticket)
+                        .status,
+                    200);
+            }
         }
         Container::Clear();
         PlayerProfile stored;
@@ -168,6 +177,10 @@ TEST_F(StartupTest, TheSegmentComesFromNewUserCreateOnlyWhenTheAccountIsNewOrNon
         ASSERT_TRUE(RunUntil([&] { return initialization.CurrentStep() >= Step::Inventory; }));
         EXPECT_EQ(backend.UserCreations(), c.userCreations);
         EXPECT_EQ(Container::Get<PlayerProfile>()->Segment(), c.segment);
+        // The backend keeps it for the next install.
+        Oozeway::Backend::Testing::Api api(backend.Service().BaseUrl());
+        auto ticket = api.Login(Oozeway::Logic::DeviceLogin::DeviceId());
+        EXPECT_EQ(api.Get("/api/v1/analytics/profile", ticket).body["Age"], static_cast<int>(c.segment));
         engine().Destroy(initialization.GameObject());
         host.RunFrame();
     }

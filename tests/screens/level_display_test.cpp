@@ -1,7 +1,10 @@
 #include "framework/analytics/events_controller.h"
 #include "gameplay/boosters/destroyer_slime_creator.h"
 #include "gameplay/elements/exit.h"
+#include "gameplay/play/level_scene.h"
+#include "platform/ads/mobile_ads.h"
 #include "platform/core/date_time.h"
+#include "platform/render/canvas.h"
 #include "progress/economics/economics_helper.h"
 #include "screens/display/not_enough_boosters_window.h"
 #include "tests/screens/level_display_fixture.h"
@@ -100,10 +103,12 @@ TEST_F(LevelDisplayTest, TheBackKeyUndoesOnEveryLevelWithoutAnUndoMoveAndNotWhil
     EXPECT_FALSE(session->Controller().IsPaused()) << "a level that is over does not pause";
 }
 
-TEST_F(LevelDisplayTest, ControlsAreThumbSizedAndNothingCoversTheField) {
+TEST_F(LevelDisplayTest, ControlsAreThumbSizedAndNothingCoversTheFieldOrTheBannersStrip) {
     Open(4, 20, 60);
     StepRight();
-    const Platform::Rect field{40, 310, 640, 720};
+    constexpr float screenHeight = static_cast<float>(Platform::Screen::Height());
+    const Platform::Rect field{40, screenHeight - Oozeway::Play::LevelScene::FIELD_ORIGIN.y - 720, 640, 720};
+    const float stripTop = screenHeight - Platform::Ads::BANNER_STRIP_HEIGHT;
     for (const char* id : {"Pause", "EnergyCounter", "LevelLabel", "StepsCounter", "TimeCounter", "StarsView",
                            "Undo", "Hint", "Destroyer"}) {
         EXPECT_NE(Visible(id), nullptr) << id;
@@ -117,6 +122,7 @@ TEST_F(LevelDisplayTest, ControlsAreThumbSizedAndNothingCoversTheField) {
         bool overField = r.x < field.x + field.width && field.x < r.x + r.width &&
                          r.y < field.y + field.height && field.y < r.y + r.height;
         EXPECT_FALSE(overField);
+        EXPECT_LE(r.y + r.height, stripTop) << "the banner would cover it";
         if (widget.interactable) {
             EXPECT_GE(r.width, 96);
             EXPECT_GE(r.height, 96);

@@ -1,5 +1,6 @@
 #include "framework/analytics/events_controller.h"
 #include "framework/view/displayer.h"
+#include "gameplay/level_data/level_picture.h"
 #include "platform/core/main_thread_dispatcher.h"
 #include "platform/render/text.h"
 #include "progress/data/backend_services.h"
@@ -9,6 +10,7 @@
 #include "screens/windows/loading_overlay.h"
 #include "screens/windows/lose_window.h"
 #include "screens/windows/store_view.h"
+#include "screens/windows/win_window.h"
 #include "screens/windows/window_parts.h"
 #include "tests/backend/support/stub_server.h"
 #include "tests/backend/support/test_backend.h"
@@ -83,10 +85,18 @@ private:
 const char* STEP_LIMITED = "........\n........\n........\n........\nR......r\n#.......\n"
                            "........\n........\n........";
 
+/// The backend's copy of the level played, as level 7 (the fixture's current level), so that it can
+/// replay the win.
+std::map<std::string, std::string> StepLimitedLevel() {
+    auto level = Logic::LevelGeneration::LevelPicture::Parse(STEP_LIMITED, 1);
+    return {{"Level7.json", level.Value().ToJson()}};
+}
+
 struct LoseWindowTest : WindowsTest {
-    TestBackend backend;
+    TestBackend backend{StepLimitedLevel()};
     Proxy proxy{backend.BaseUrl()};
     std::string ticket;
+    std::string playerId;
     Platform::Backend::BackendClientSettings settings;
     std::shared_ptr<Data::BackendServices> services;
 
@@ -107,10 +117,16 @@ struct LoseWindowTest : WindowsTest {
     /// pointed at `url`), and the balances loaded as start-up loads them.
     void Connect(int coins, const std::string& device = "device-lose", const std::string& url = {}) {
         Api api(backend.BaseUrl());
-        ticket = api.Login(device);
+        auto login =
+            api.Post("/api/v1/login/device", nlohmann::json{{"DeviceId", device}, {"CreateAccount", true}});
+        ticket = login.body["SessionTicket"].get<std::string>();
+        playerId = login.body["PlayerId"].get<std::string>();
+        // Coins above a new player's 500 come from an operator: players cannot add coins themselves.
         auto reply =
-            api.Post(coins >= 500 ? "/api/v1/currency/add" : SUBTRACT,
-                     nlohmann::json{{"VirtualCurrency", "SC"}, {"Amount", std::abs(coins - 500)}}, ticket);
+            coins >= 500
+                ? api.AdminAdd(playerId, coins - 500)
+                : api.Post(SUBTRACT, nlohmann::json{{"VirtualCurrency", "SC"}, {"Amount", 500 - coins}},
+                           ticket);
         ASSERT_EQ(reply.status, 200) << reply.text;
         using namespace std::chrono_literals;
         settings.baseUrl = url.empty() ? proxy.BaseUrl() : url;
@@ -172,7 +188,12 @@ TEST_F(LoseWindowTest, BuyingStepsChargesExactly900OnTheBackendOnceAndTheLevelGo
     session->Swipe({0, 8}, {0, -1});
     session->Swipe({0, 4}, {1, 0});
     EXPECT_TRUE(session->Controller().IsWon());
-    EXPECT_EQ(proxy.Keys().size(), 1u);
+    ASSERT_EQ(proxy.Keys().size(), 1u);
+    EXPECT_EQ(session->Controller().PlayedMoves(), "0,4:U continue:steps:" + proxy.Keys()[0] + " 0,8:D 0,4:R")
+        << "the purchase is in the moves under the key it was charged with";
+    // The backend replays the win with the bought steps and pays it, as a first win of no stars.
+    ASSERT_TRUE(Until([&] { return Visible(Oozeway::View::Gui::WinWindow::ID); }));
+    EXPECT_EQ(BackendCoins(), 110);
 }
 
 TEST_F(LoseWindowTest, AReplyLostAfterTheChargeIsRetriedWithTheSameKeyChargedOnceAndGrantedOnce) {
@@ -243,11 +264,7 @@ TEST_F(LoseWindowTest, AfterARefusalTheNextTryIsANewRequestThatCanSucceed) {
     ASSERT_TRUE(Tap("InfoPanel/Close"));
     ASSERT_TRUE(Tap("StoreView/Close"));
     // Coins bought elsewhere meanwhile.
-    ASSERT_EQ(
-        Api(backend.BaseUrl())
-            .Post("/api/v1/currency/add", nlohmann::json{{"VirtualCurrency", "SC"}, {"Amount", 101}}, ticket)
-            .status,
-        200);
+    ASSERT_EQ(Api(backend.BaseUrl()).AdminAdd(playerId, 101).status, 200);
     ASSERT_TRUE(Tap(LoseWindow::BUY_ID));
     ASSERT_TRUE(Until([&] { return !Visible(LoseWindow::ID); }));
     auto keys = proxy.Keys();

@@ -165,6 +165,8 @@ TEST_F(MapLookTest, AfterAWinTheMarkerWalksToTheNextLevelInASecondAndItsPopupOpe
 TEST_F(MapTest, LevelTapsAreReportedLockedOrNotAndOnlyOpenLevelsOpenThePopup) {
     WonUpTo(20);
     OpenMap();
+    EXPECT_EQ(events.Events(), (std::vector<SentEvent>{{"Main_menu_screen", "Scene", "MainMenu"}}));
+    events.Clear();
     ASSERT_TRUE(Tap(LevelId(30)));
     EXPECT_EQ(events.Events(),
               (std::vector<SentEvent>{{"Map_lvl_button", "Level", "30"}, {"Lvl30_start", "Level", "30"}}));
@@ -246,7 +248,8 @@ TEST_F(MapTest, WithoutEnergyPlayOpensTheNoEnergyWindowWhichStartsTheLevelOnceTh
     ASSERT_TRUE(Tap(LevelId(1)));
     ASSERT_TRUE(Tap(LevelStartPopup::PLAY_ID));
     ASSERT_NE(Visible("NotEnoughEnergyWindow"), nullptr);
-    EXPECT_NE(TextOf("NotEnoughEnergyWindow").find("No energy"), std::string::npos);
+    EXPECT_NE(TextOf("NotEnoughEnergyWindow").find("+3 energy"), std::string::npos);
+    EXPECT_NE(TextOf("NotEnoughEnergyWindow").find("900"), std::string::npos) << "the price";
     EXPECT_EQ(events.Count("Play_lvl_button"), 0);
     ASSERT_TRUE(Tap("NotEnoughEnergyWindow/Close"));
     EXPECT_EQ(Visible("NotEnoughEnergyWindow"), nullptr);

@@ -1,6 +1,6 @@
 #include "backend/embedded_backend.h"
 #include "framework/services/container.h"
-#include "gameplay/level_data/level_picture.h"
+#include "gameplay/level_data/field_data.h"
 #include "gameplay/play/play_session.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
@@ -45,18 +45,24 @@ TEST(LevelReward, AWonLevelIsRewardedByTheBackendAndRaisesTheProfilesLastLevel) 
         auto profile = std::make_shared<OL::PlayerProfile>();
         profile->SetCurrentLevelIndex(3);
         Framekit::Services::Container::AddOrReplace(profile);
-        auto level =
-            Logic::LevelGeneration::LevelPicture::Parse("........\n........\n........\n........\n"
-                                                        "R..*...r\n........\n........\n........\n........");
+        // The shipped level 3 and its certified three-star solution: the service pays only for moves that
+        // win the level it serves under that number.
+        auto level = Logic::LevelGeneration::FieldData::Load(
+            Oozeway::Testing::SourcePath("content/levels/Level3.json").string());
+        ASSERT_TRUE(level.Ok()) << level.ErrorMessage();
         Oozeway::Play::PlaySession session(host, level.Value(), &Oozeway::Screens::LevelTemplateScene::Open);
         ASSERT_TRUE(session.Scene().Ready());
-        session.Swipe({0, 4}, {1, 0});
+        auto moves = Oozeway::Play::ParsePlayScript("3,5:R 6,5:D 6,4:R");
+        ASSERT_TRUE(moves.Ok());
+        for (const auto& move : moves.Value()) {
+            session.Run(move);
+        }
         ASSERT_TRUE(session.Controller().IsWon());
         EXPECT_EQ(profile->LastLevelIndex(), 3);
-        EXPECT_EQ(profile->LevelsManager().GetStarsForLevel(3), 1);
+        EXPECT_EQ(profile->LevelsManager().GetStarsForLevel(3), 3);
         ASSERT_TRUE(wait([&] {
             for (const auto& entry : log.Entries()) {
-                if (entry.message.rfind("Level reward: ", 0) == 0) {
+                if (entry.message == "Level reward: 40 coins") {
                     return true;
                 }
             }

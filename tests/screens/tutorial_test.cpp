@@ -326,6 +326,20 @@ TEST_F(TutorialSceneTest, SwipesOnAPageAreReportedWithThePage) {
     EXPECT_EQ(Scene(), "Tutorial") << "a swipe does not page";
 }
 
+TEST_F(TutorialSceneTest, TheUndoTutorialsUndoControlIsReportedAndStartsTheLevelFromItsPage) {
+    Open("Tutorial", 4);
+    EXPECT_FALSE(Visible("Tutorial/Undo")) << "only on the page that asks for it";
+    Tap("Tutorial/Next");
+    EXPECT_EQ(TextOf("Tutorial/Page"), "Tap undo to take the move back.");
+    Tap("Tutorial/Undo");
+    EXPECT_TRUE(LevelPlayed()) << "the undo page is the last one";
+    EXPECT_EQ(analytics.Events(),
+              (std::vector<SentEvent>{{"Tutorial_tap", {{"Level", "4"}, {"Phase", "1"}}},
+                                      {"Tutorial_button_backturn", {{"Level", "4"}, {"Phase", "2"}}},
+                                      {"Tutorial_tap", {{"Level", "4"}, {"Phase", "2"}}}}));
+    EXPECT_TRUE(profile->IsTutorialSeen(4));
+}
+
 TEST_F(TutorialSceneTest, ALevelWithoutATutorialOrWithAStepThatCannotBeMadeOpensAtOnce) {
     Open("Tutorial", 3);
     EXPECT_FALSE(Visible("Tutorial"));

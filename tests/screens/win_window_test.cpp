@@ -3,6 +3,7 @@
 #include "gameplay/handlers/interstitial.h"
 #include "gameplay/outcome/level_reward.h"
 #include "gameplay/outcome/window_data.h"
+#include "platform/core/log.h"
 #include "platform/render/text.h"
 #include "screens/windows/win_window.h"
 #include "tests/screens/windows_fixture.h"
@@ -12,17 +13,26 @@ using Oozeway::View::Gui::WinWindowData;
 
 namespace {
 
-/// The reward service's stand-in: answers at once with a fixed number of coins.
+/// The reward service's stand-in: answers at once with a fixed number of coins, or with `refusal` when
+/// one is set.
 struct FixedReward : Oozeway::Logic::ILevelRewarder {
-    void Reward(int, int, int, float, std::function<void(int)> onComplete) override { onComplete(120); }
+    std::string refusal;
+    void Reward(int, int, int, float, const std::string&, Oozeway::Logic::RewardAnswer answer) override {
+        if (refusal.empty()) {
+            answer.onComplete(120);
+        } else {
+            answer.onFailed(refusal);
+        }
+    }
 };
 
 struct WinWindowTest : WindowsTest {
     int interstitials = 0;
+    std::shared_ptr<FixedReward> reward = std::make_shared<FixedReward>();
 
     void SetUp() override {
         WindowsTest::SetUp();
-        Framekit::Services::Container::AddOrReplace(std::make_shared<FixedReward>());
+        Framekit::Services::Container::AddOrReplace(reward);
         Oozeway::Logic::Interstitial::Set([this] { ++interstitials; });
     }
     void TearDown() override {
@@ -63,7 +73,8 @@ TEST_F(WinWindowTest, TheRewardSwingsInAfterAMomentAndTheStarsAppearASecondApart
         EXPECT_EQ(StarsShown(), moment.stars);
     }
     EXPECT_EQ(TextOf(WinWindow::REWARD_ID), "+120");
-    EXPECT_EQ(events.Events(), (std::vector<SentEvent>{{"Lvl_stars3", "Level", "7"}}));
+    EXPECT_EQ(events.Events(),
+              (std::vector<SentEvent>{{"Lvl_stars3", "Level", "7"}, {"Level Ended", "Level", "7"}}));
 }
 
 TEST_F(WinWindowTest, NextMovesToTheNextLevelWithAnInterstitialOnEveryThirdAndLoadsTheMap) {
@@ -117,4 +128,21 @@ TEST_F(WinWindowTest, ASecondNextDuringTheCoinFlightIsIgnored) {
     EXPECT_EQ(profile->CurrentLevelIndex(), 10);
     EXPECT_EQ(interstitials, 1) << "level 9's advertisement, once";
     EXPECT_EQ(mapLoads, 1);
+}
+
+TEST_F(WinWindowTest, ARefusedRewardStillOpensTheWinWithItsStarsAndNoCoins) {
+    reward->refusal = "levelComplete: the moves do not win level 7: item 1; nothing was paid";
+    Platform::LogCapture log;
+    Play();
+    session->Swipe({0, 4}, {1, 0});
+    ASSERT_TRUE(session->Controller().IsWon());
+    ASSERT_TRUE(Visible(WinWindow::ID));
+    host->RunSeconds(4);
+    EXPECT_EQ(StarsShown(), session->Controller().Stars());
+    EXPECT_FALSE(Visible(WinWindow::REWARD_ID)) << "no coins to show";
+    EXPECT_TRUE(log.Contains(Platform::LogType::Error,
+                             "Level reward refused, the win is shown without coins: " + reward->refusal));
+    ASSERT_TRUE(Tap(WinWindow::NEXT_ID));
+    host->RunSeconds(2);
+    EXPECT_EQ(Scene(), "Map") << "Next goes on without a coin flight";
 }

@@ -1,7 +1,7 @@
+#include "rules/level_design.h"
 #include "tests/solver/level_picture.h"
 #include "tests/testing/temp_dir.h"
 #include "tools/levels/levels_tool.h"
-#include "tools/solver/level_design.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace Oozeway::Tools;
+namespace Rules = Oozeway::Rules;
 using Oozeway::Testing::Picture;
 namespace fs = std::filesystem;
 
@@ -31,7 +32,7 @@ ToolRun Levels(std::vector<std::string> args) {
 class LevelFolder : public ::testing::Test {
 protected:
     // A red slime one swipe from its sweet, with three stars on the way round the top.
-    static Solver::LevelDesign Sound() {
+    static Rules::LevelDesign Sound() {
         auto design = Picture({"*..*...*", "........", "........", "........", "........", "........",
                                "........", "........", "r......R"});
         design.hints.push_back({"Right", {{Oozeway::Logic::Slimes::SlimeColor::Red, {7, 0}, {}}}});
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(LevelFolder, SolvePrintsTheOptimumASolutionAndTheStars) {
-    Write("Level1.json", Solver::WriteLevelFile(Sound()));
+    Write("Level1.json", Rules::WriteLevelFile(Sound()));
     const ToolRun run = Levels({"solve", (folder / "Level1.json").string()});
     EXPECT_EQ(run.status, Levels::EXIT_OK) << run.err;
     EXPECT_NE(run.out.find("fewest moves: 1 move (1 step), 1 optimal solution\n"), std::string::npos)
@@ -67,7 +68,7 @@ TEST_F(LevelFolder, SolvePrintsTheOptimumASolutionAndTheStars) {
 }
 
 TEST_F(LevelFolder, SolveFailsOnAnUnwinnableOrBrokenLevel) {
-    Write("walled.json", Solver::WriteLevelFile(Picture({"#.......", "r#.....R"})));
+    Write("walled.json", Rules::WriteLevelFile(Picture({"#.......", "r#.....R"})));
     ToolRun run = Levels({"solve", (folder / "walled.json").string()});
     EXPECT_EQ(run.status, Levels::EXIT_FAILED);
     EXPECT_NE(run.out.find("cannot be won"), std::string::npos) << run.out;
@@ -76,8 +77,7 @@ TEST_F(LevelFolder, SolveFailsOnAnUnwinnableOrBrokenLevel) {
 
 TEST_F(LevelFolder, SolveRefusesABrokenFileOrOneBeyondTheLimitsWithStatusTwo) {
     auto twoReds = Sound();
-    twoReds.items.push_back(
-        {Solver::ItemKind::Slime, Oozeway::Logic::Slimes::SlimeColor::Red, 0, {}, {3, 3}});
+    twoReds.items.push_back({Rules::ItemKind::Slime, Oozeway::Logic::Slimes::SlimeColor::Red, 0, {}, {3, 3}});
     auto crowded = Sound();
     crowded.items.push_back(crowded.items.front());
     const struct {
@@ -85,8 +85,8 @@ TEST_F(LevelFolder, SolveRefusesABrokenFileOrOneBeyondTheLimitsWithStatusTwo) {
         const char* problem;
     } cases[] = {
         {"{\"Steps\": 0}", "missing \"Time\""},
-        {Solver::WriteLevelFile(twoReds), "a second Red slime"},
-        {Solver::WriteLevelFile(crowded), "a cell holds one item"},
+        {Rules::WriteLevelFile(twoReds), "a second Red slime"},
+        {Rules::WriteLevelFile(crowded), "a cell holds one item"},
         {"{\"Steps\": 0, \"Time\": 3.5e38, \"FieldItems\": []}", "Time: 3.5e38 is out of range"},
     };
     for (const auto& c : cases) {
@@ -98,10 +98,10 @@ TEST_F(LevelFolder, SolveRefusesABrokenFileOrOneBeyondTheLimitsWithStatusTwo) {
 }
 
 TEST_F(LevelFolder, CertifyWritesCertificatesThatCheckAgainstTheSameLevels) {
-    Write("Level1.json", Solver::WriteLevelFile(Sound()));
+    Write("Level1.json", Rules::WriteLevelFile(Sound()));
     auto limited = Sound();
     limited.steps = 3;
-    Write("Level2.json", Solver::WriteLevelFile(limited));
+    Write("Level2.json", Rules::WriteLevelFile(limited));
     ToolRun run = Levels({"certify", folder.string()});
     ASSERT_EQ(run.status, Levels::EXIT_OK) << run.out << run.err;
     const auto certificates = nlohmann::json::parse(Read("certificates.json"));
@@ -116,7 +116,7 @@ TEST_F(LevelFolder, CertifyWritesCertificatesThatCheckAgainstTheSameLevels) {
 
     EXPECT_EQ(Levels({"certify", folder.string(), "--check"}).status, Levels::EXIT_OK);
     limited.steps = 4;
-    Write("Level2.json", Solver::WriteLevelFile(limited));
+    Write("Level2.json", Rules::WriteLevelFile(limited));
     run = Levels({"certify", folder.string(), "--check"});
     EXPECT_EQ(run.status, Levels::EXIT_FAILED);
     EXPECT_NE(run.out.find("does not match"), std::string::npos) << run.out;
@@ -129,10 +129,10 @@ TEST_F(LevelFolder, CertifyFailsOnEveryKindOfUnshippableLevel) {
     noHints.hints.clear();
     auto tooShort = Sound();
     tooShort.time = 3;
-    Write("Level1.json", Solver::WriteLevelFile(tooFewSteps));
+    Write("Level1.json", Rules::WriteLevelFile(tooFewSteps));
     Write("Level2.json", "{\"Steps\": 0, \"Time\": 0}");
-    Write("Level3.json", Solver::WriteLevelFile(noHints));
-    Write("Level5.json", Solver::WriteLevelFile(tooShort));
+    Write("Level3.json", Rules::WriteLevelFile(noHints));
+    Write("Level5.json", Rules::WriteLevelFile(tooShort));
     const ToolRun run = Levels({"certify", folder.string()});
     EXPECT_EQ(run.status, Levels::EXIT_FAILED);
     EXPECT_NE(run.out.find("Level1.json: FAIL: three stars are out of reach within the step limit"),

@@ -1,12 +1,12 @@
+#include "rules/level_design.h"
 #include "tests/solver/level_picture.h"
-#include "tools/solver/level_design.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-using namespace Oozeway::Tools::Solver;
+using namespace Oozeway::Rules;
 using Oozeway::Logic::Slimes::SlimeColor;
 using Oozeway::Testing::Picture;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/solver/board.h"
-#include "tools/solver/level_design.h"
+#include "rules/board.h"
+#include "rules/level_design.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -15,9 +15,9 @@ namespace Oozeway::Testing {
 //   r g b y  slimes      R G B Y  sweets      #  wall        1 2 3  destroyable wall with that many lives
 //   ^ trap   O black hole   * star   P C N K  teleports (purple, cyan, orange, pink)   . free
 // Items are listed bottom row first, left to right, so that is also the slimes' and teleports' order.
-inline Tools::Solver::LevelDesign Picture(std::initializer_list<std::string_view> rows, int steps = 0,
-                                          float time = 0) {
-    using namespace Tools::Solver;
+inline Rules::LevelDesign Picture(std::initializer_list<std::string_view> rows, int steps = 0,
+                                  float time = 0) {
+    using namespace Rules;
     using Logic::Slimes::SlimeColor;
     LevelDesign design;
     design.steps = steps;
@@ -98,9 +98,9 @@ inline Tools::Solver::LevelDesign Picture(std::initializer_list<std::string_view
     return design;
 }
 
-inline Tools::Solver::Board PictureBoard(std::initializer_list<std::string_view> rows, int steps = 0,
-                                         float time = 0) {
-    auto board = Tools::Solver::Board::Build(Picture(rows, steps, time));
+inline Rules::Board PictureBoard(std::initializer_list<std::string_view> rows, int steps = 0,
+                                 float time = 0) {
+    auto board = Rules::Board::Build(Picture(rows, steps, time));
     if (!board) {
         throw std::invalid_argument(board.ErrorMessage());
     }
@@ -109,7 +109,7 @@ inline Tools::Solver::Board PictureBoard(std::initializer_list<std::string_view>
 
 // The cell index of (x, y).
 inline std::uint8_t At(int x, int y) {
-    return static_cast<std::uint8_t>(Tools::Solver::Board::CellIndex({x, y}));
+    return static_cast<std::uint8_t>(Rules::Board::CellIndex({x, y}));
 }
 
 } // namespace Oozeway::Testing

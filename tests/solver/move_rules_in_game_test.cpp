@@ -1,10 +1,12 @@
 // The solver's model of a swipe against the game itself on small levels that reach the rules of reversals
-// and teleports: a reversal slides all the way back, a swipe is sent back once, a move passes one teleport.
+// and teleports: a reversal slides all the way back, a swipe is sent back once, a move passes one teleport;
+// and the backend's replay of undo against the game's.
+#include "rules/board.h"
+#include "rules/level_design.h"
+#include "rules/played_level.h"
 #include "tests/solver/game_play.h"
 #include "tests/solver/level_picture.h"
 #include "tests/testing/temp_dir.h"
-#include "tools/solver/board.h"
-#include "tools/solver/level_design.h"
 #include "tools/solver/solver.h"
 
 #include <filesystem>
@@ -127,6 +129,61 @@ TEST(MoveRules, TheSolverPlaysReversalsAndTeleportsAsTheGameDoes) {
     }
     if (!gameBuilt) {
         GTEST_SKIP() << "the game executable is not built (OOZEWAY_BUILD_DIR/bin/oozeway): solver only";
+    }
+}
+
+struct UndoCase {
+    const char* rule;
+    std::initializer_list<std::string_view> rows;
+    const char* moves;
+    std::int32_t steps;
+    std::int32_t stars;
+};
+
+const UndoCase UNDO_CASES[] = {
+    {"a wall broken and undone stands again and breaks at the next bump",
+     {"r..1.*.R"},
+     "0,0:R 2,0:L 0,0:R undo 0,0:R 2,0:R",
+     4,
+     1},
+    {"an eaten sweet stays eaten when its step is undone, and the slime goes back",
+     {".......R", "........", "........", "r.R....."},
+     "0,0:R undo 0,0:R 7,0:U",
+     2,
+     0},
+    {"the step of a colour released since is dropped; stars collected stay",
+     {"........", "........", "........", "........", "........", "........", ".......G", "g.......",
+      "r*.....R"},
+     "0,0:R undo 0,1:U 0,8:R 7,8:D",
+     4,
+     1},
+};
+
+TEST(UndoRules, TheBackendsReplayUndoesAsTheGameDoes) {
+    const bool gameBuilt = std::filesystem::exists(Oozeway::Testing::GameExecutable());
+    const Oozeway::Testing::TempDir folder;
+    int index = 0;
+    for (const UndoCase& c : UNDO_CASES) {
+        SCOPED_TRACE(c.rule);
+        const LevelDesign design = Picture(c.rows);
+        const auto played = Oozeway::Rules::ReplayPlayed(Board::Build(design).Value(), c.moves);
+        ASSERT_TRUE(played.Ok()) << played.ErrorMessage();
+        EXPECT_EQ(played.Value().steps, c.steps);
+        EXPECT_EQ(played.Value().stars, c.stars);
+        if (!gameBuilt) {
+            continue;
+        }
+        const auto file = folder / fmt::format("Level{}.json", ++index);
+        std::ofstream(file) << WriteLevelFile(design);
+        const auto game = Oozeway::Testing::PlayInGame(file, c.moves, folder / fmt::format("data{}", index));
+        ASSERT_TRUE(game.report.is_object()) << game.output;
+        EXPECT_TRUE(game.report["won"].get<bool>()) << game.output;
+        EXPECT_EQ(game.report["steps"].get<int>(), c.steps) << game.output;
+        EXPECT_EQ(game.report["stars"].get<int>(), c.stars) << game.output;
+        EXPECT_EQ(game.report["moves"], c.moves) << game.output;
+    }
+    if (!gameBuilt) {
+        GTEST_SKIP() << "the game executable is not built (OOZEWAY_BUILD_DIR/bin/oozeway): replay only";
     }
 }
 

@@ -1,5 +1,7 @@
 // Plays the shipped levels' certified solutions through the game's headless play command (real physics,
-// real swipes) and checks that the game agrees with the solver.
+// real swipes) and checks that the game agrees with the solver, and with the replay the backend pays by.
+#include "rules/level_design.h"
+#include "rules/played_level.h"
 #include "tests/solver/game_play.h"
 #include "tests/testing/source_tree.h"
 #include "tests/testing/temp_dir.h"
@@ -78,6 +80,21 @@ std::size_t SwipeCount(const std::string& swipes) {
     return static_cast<std::size_t>(std::count(swipes.begin(), swipes.end(), ':'));
 }
 
+// The game records the swipes it played as they were given, and the replay the backend pays by counts
+// from them the steps and stars the game counted.
+void ExpectTheRecordedMovesReplayAsPlayed(const Replay& replay) {
+    ASSERT_EQ(replay.report["moves"], replay.swipes) << "level " << replay.level;
+    auto design =
+        Oozeway::Rules::LoadLevelFile((LEVELS / fmt::format("Level{}.json", replay.level)).string());
+    ASSERT_TRUE(design.Ok()) << design.ErrorMessage();
+    auto board = Oozeway::Rules::Board::Build(design.Value());
+    ASSERT_TRUE(board.Ok()) << board.ErrorMessage();
+    auto played = Oozeway::Rules::ReplayPlayed(board.Value(), replay.report["moves"].get<std::string>());
+    ASSERT_TRUE(played.Ok()) << "level " << replay.level << ": " << played.ErrorMessage();
+    EXPECT_EQ(played.Value().steps, replay.report["steps"]) << "level " << replay.level;
+    EXPECT_EQ(played.Value().stars, replay.report["stars"]) << "level " << replay.level;
+}
+
 TEST_F(ShippedReplay, EveryOptimalSolutionWinsInTheCertifiedMovesAndSteps) {
     const auto replays = Play("solution");
     for (std::size_t i = 0; i < replays.size(); ++i) {
@@ -89,6 +106,7 @@ TEST_F(ShippedReplay, EveryOptimalSolutionWinsInTheCertifiedMovesAndSteps) {
         // An early win would leave later swipes unplayed and fewer steps counted.
         EXPECT_EQ(replay.report["steps"], certificate["optimalSteps"])
             << "level " << replay.level << ": " << replay.output;
+        ExpectTheRecordedMovesReplayAsPlayed(replay);
     }
 }
 
@@ -102,6 +120,7 @@ TEST_F(ShippedReplay, EveryThreeStarSolutionWinsWithThreeStars) {
         EXPECT_EQ(replay.report["stars"], 3) << "level " << replay.level << ": " << replay.output;
         EXPECT_EQ(replay.report["steps"], certificate["threeStarSteps"])
             << "level " << replay.level << ": " << replay.output;
+        ExpectTheRecordedMovesReplayAsPlayed(replay);
     }
 }
 

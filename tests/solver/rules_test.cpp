@@ -1,11 +1,11 @@
+#include "rules/board.h"
 #include "tests/solver/level_picture.h"
-#include "tools/solver/board.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace Oozeway::Tools::Solver;
+using namespace Oozeway::Rules;
 using Oozeway::Testing::At;
 using Oozeway::Testing::Picture;
 using Oozeway::Testing::PictureBoard;

@@ -1,7 +1,7 @@
+#include "rules/board.h"
+#include "rules/level_design.h"
 #include "tests/testing/source_tree.h"
 #include "tools/levels/levels_tool.h"
-#include "tools/solver/board.h"
-#include "tools/solver/level_design.h"
 #include "tools/solver/pack_builder.h"
 #include "tools/solver/solver.h"
 

@@ -1,7 +1,7 @@
+#include "rules/level_design.h"
 #include "tools/levels/options.h"
 #include "tools/levels/subcommands.h"
 #include "tools/solver/certificate.h"
-#include "tools/solver/level_design.h"
 
 #include <algorithm>
 #include <array>

@@ -9,13 +9,15 @@ namespace Oozeway::Tools::Levels {
 
 namespace {
 
-constexpr std::array<Subcommand, 5> SUBCOMMANDS{{
+constexpr std::array<Subcommand, 6> SUBCOMMANDS{{
     {"generate", "print freshly generated levels", GENERATE_USAGE, RunGenerate},
     {"mindepth", "print the fewest moves from a single-slime grid's start to its exit", MINDEPTH_USAGE,
      RunMindepth},
     {"solve", "solve a designed level file: fewest moves, a solution, three stars", SOLVE_USAGE, RunSolve},
     {"certify", "solve every level of a folder and write its certificates", CERTIFY_USAGE, RunCertify},
     {"build-pack", "build the designed level pack and its certificates", BUILD_PACK_USAGE, RunBuildPack},
+    {"simulate-players", "play the shipped levels through the game service as simulated players",
+     SIMULATE_USAGE, RunSimulatePlayers},
 }};
 
 void PrintToolUsage(std::ostream& stream) {

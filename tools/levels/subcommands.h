@@ -72,10 +72,23 @@ inline constexpr std::string_view BUILD_PACK_USAGE =
     "and extra sweets, keeping per level the first candidate the solver certifies within the plan's move\n"
     "window; writes each level with hints from its optimal solution, and the certificates.\n";
 
+inline constexpr std::string_view SIMULATE_USAGE =
+    "usage: oozeway-levels simulate-players --count N --seed S --backend URL [--levels DIR]\n"
+    "\n"
+    "  --count    simulated players, 1 to 100000 (default 100)\n"
+    "  --seed     seeds the random source; the same seed gives the same players and events\n"
+    "  --backend  the game service (http://HOST:PORT)\n"
+    "  --levels   the levels folder whose certificates.json gives the fewest moves (default content/levels)\n"
+    "\n"
+    "Plays the shipped levels through the service's API as players of varying skill: some play the\n"
+    "certified fewest moves, some wander, some give up; over up to ten days each, so that the report of\n"
+    "'oozeway-backend report' has play and retention to show.\n";
+
 int RunGenerate(std::span<const std::string> args, Streams streams);
 int RunMindepth(std::span<const std::string> args, Streams streams);
 int RunSolve(std::span<const std::string> args, Streams streams);
 int RunCertify(std::span<const std::string> args, Streams streams);
 int RunBuildPack(std::span<const std::string> args, Streams streams);
+int RunSimulatePlayers(std::span<const std::string> args, Streams streams);
 
 } // namespace Oozeway::Tools::Levels

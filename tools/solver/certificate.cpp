@@ -1,5 +1,6 @@
 #include "tools/solver/certificate.h"
 
+#include <bit>
 #include <cmath>
 #include <fmt/format.h>
 

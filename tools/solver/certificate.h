@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/result.h"
-#include "tools/solver/board.h"
-#include "tools/solver/level_design.h"
+#include "rules/board.h"
+#include "rules/level_design.h"
 #include "tools/solver/solver.h"
 
 #include <nlohmann/json.hpp>

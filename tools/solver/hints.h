@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/solver/board.h"
-#include "tools/solver/level_design.h"
+#include "rules/board.h"
+#include "rules/level_design.h"
 #include "tools/solver/solver.h"
 
 #include <vector>

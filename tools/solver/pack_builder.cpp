@@ -24,10 +24,6 @@ namespace Gen = Logic::LevelGenerator;
 using Helpers::IntVector2;
 using Logic::Slimes::SlimeColor;
 
-// Levels whose searches need more states are passed over: they cost the player nothing, but they would make
-// certifying the pack slow and each one costs the builder seconds.
-constexpr std::size_t MAX_CANDIDATE_STATES = 100'000;
-
 // Builds one recipe from a compact description; the setters below fill in the rest.
 struct Plan {
     LevelRecipe recipe;
@@ -342,14 +338,14 @@ struct Solved {
     SearchResult result;
 };
 
-std::optional<Solved> Solve(const LevelDesign& design, std::int32_t stars = 0) {
+std::optional<Solved> Solve(const LevelDesign& design, std::size_t maxStates, std::int32_t stars = 0) {
     auto board = Board::Build(design);
     if (!board) {
         return std::nullopt;
     }
     SearchOptions options;
     options.starsNeeded = stars;
-    options.maxStates = MAX_CANDIDATE_STATES;
+    options.maxStates = maxStates;
     SearchResult result = Search(board.Value(), options);
     if (!result.solved) {
         return std::nullopt;
@@ -481,7 +477,7 @@ std::set<std::int32_t> WanderedCells(Platform::RandomSource& random, const Board
 }
 
 bool PlaceStars(Platform::RandomSource& random, LevelDesign& design, const Solved& solved,
-                std::int32_t offRoute, std::int32_t& threeStarSteps) {
+                std::size_t maxStates, std::int32_t offRoute, std::int32_t& threeStarSteps) {
     std::set<std::int32_t> route;
     for (const RouteMove& step : Route(solved)) {
         route.insert(step.passed.begin(), step.passed.end());
@@ -513,7 +509,7 @@ bool PlaceStars(Platform::RandomSource& random, LevelDesign& design, const Solve
         };
         take(on, wantOn);
         take(off, wantOff);
-        auto stars = Solve(starred, STARS_PER_LEVEL);
+        auto stars = Solve(starred, maxStates, STARS_PER_LEVEL);
         if (stars && stars->result.moves <= solved.result.moves + 1 + 2 * wantOff) {
             design = std::move(starred);
             threeStarSteps = stars->result.steps;
@@ -553,12 +549,12 @@ void SortItems(LevelDesign& design) {
     });
 }
 
-bool HazardMatters(const LevelDesign& design, std::int32_t moves) {
+bool HazardMatters(const LevelDesign& design, std::int32_t moves, std::size_t maxStates) {
     LevelDesign safe = design;
     std::erase_if(safe.items, [](const LevelItem& item) {
         return item.kind == ItemKind::Trap || item.kind == ItemKind::BlackHole;
     });
-    auto solved = Solve(safe);
+    auto solved = Solve(safe, maxStates);
     return solved && solved->result.moves < moves;
 }
 
@@ -593,11 +589,11 @@ std::optional<PackLevel> Reject(std::string& reason, const char* why) {
     return std::nullopt;
 }
 
-// One candidate for the level, or nothing with `reason` saying why it was passed over.
-std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32_t number,
-                                      const LevelRecipe& recipe,
-                                      const std::map<std::string, std::int32_t>& introductions,
-                                      std::string& reason) {
+} // namespace
+
+std::optional<PackLevel> TryRecipe(Platform::RandomSource& random, std::int32_t number,
+                                   const LevelRecipe& recipe, std::string& reason) {
+    static const std::map<std::string, std::int32_t> introductions = Introductions(PackPlan());
     auto generator = MakeGenerator(random, recipe);
     LevelDesign design = FromGrid(generator->CreateField());
     // The slimes' order decides which of several optimal solutions the searches report; fix it before
@@ -618,18 +614,18 @@ std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32
         design.items[traps[index]].kind = ItemKind::BlackHole;
         traps.erase(traps.begin() + index);
     }
-    auto solved = Solve(design);
+    auto solved = Solve(design, recipe.maxStates);
     for (std::int32_t i = 0; solved && i < recipe.extraSweets; ++i) {
         if (!AddSweet(random, design, *solved)) {
             return Reject(reason, "extra sweet");
         }
-        solved = Solve(design);
+        solved = Solve(design, recipe.maxStates);
     }
     for (std::int32_t i = 0; solved && i < recipe.destroyable; ++i) {
         if (!AddDestroyable(random, design, *solved, recipe.maxLives)) {
             return Reject(reason, "destroyable wall");
         }
-        solved = Solve(design);
+        solved = Solve(design, recipe.maxStates);
     }
     if (!solved) {
         return Reject(reason, "unsolved");
@@ -651,11 +647,11 @@ std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32
         })) {
         return Reject(reason, "no teleport passed");
     }
-    if (recipe.needsHazard && !HazardMatters(design, solved->result.moves)) {
+    if (recipe.needsHazard && !HazardMatters(design, solved->result.moves, recipe.maxStates)) {
         return Reject(reason, "hazard does not matter");
     }
     std::int32_t threeStarSteps = 0;
-    if (!PlaceStars(random, design, *solved, recipe.offRouteStars, threeStarSteps)) {
+    if (!PlaceStars(random, design, *solved, recipe.maxStates, recipe.offRouteStars, threeStarSteps)) {
         return Reject(reason, "stars");
     }
     if (recipe.stepSlack >= 0) {
@@ -663,7 +659,7 @@ std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32
     }
     SortItems(design);
     if (recipe.timeLimit) {
-        auto stars = Solve(design, STARS_PER_LEVEL);
+        auto stars = Solve(design, recipe.maxStates, STARS_PER_LEVEL);
         if (!stars) {
             return Reject(reason, "three stars for the time limit");
         }
@@ -671,13 +667,13 @@ std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32
                                THINKING_SECONDS_PER_MOVE * static_cast<double>(stars->result.moves);
         design.time = static_cast<float>(5.0 * std::ceil((1.5 * seconds + 10.0) / 5.0));
     }
-    auto settled = Solve(design);
+    auto settled = Solve(design, recipe.maxStates);
     if (!settled) {
         return Reject(reason, "unsolved after sorting");
     }
     design.hints = MakeHints(settled->board, settled->result.solution);
     AnalysisOptions options;
-    options.search.maxStates = 4 * MAX_CANDIDATE_STATES;
+    options.search.maxStates = 4 * recipe.maxStates;
     auto certified = AnalyseLevel(design, options);
     if (!certified || !certified.Value().problems.empty()) {
         return Reject(reason, "not certified");
@@ -696,8 +692,6 @@ std::optional<PackLevel> TryCandidate(Platform::RandomSource& random, std::int32
     return PackLevel{number, std::move(design), std::move(certified.Value()), 0};
 }
 
-} // namespace
-
 const std::vector<LevelRecipe>& PackPlan() {
     static const std::vector<LevelRecipe> plan = MakePlan();
     return plan;
@@ -712,7 +706,6 @@ Platform::Result<std::vector<PackLevel>> BuildPack(const PackOptions& options,
     }
     // One source for the generators and the builder's own draws, so the seed stands for the whole pack.
     Platform::RandomSource random(options.seed);
-    const auto introductions = Introductions(plan);
     std::vector<PackLevel> levels;
     for (std::int32_t number = options.first; number <= options.levels; ++number) {
         const LevelRecipe& recipe = plan[number - 1];
@@ -721,7 +714,7 @@ Platform::Result<std::vector<PackLevel>> BuildPack(const PackOptions& options,
         std::int32_t attempt = 1;
         for (; attempt <= options.attemptsPerLevel && !level; ++attempt) {
             std::string reason;
-            level = TryCandidate(random, number, recipe, introductions, reason);
+            level = TryRecipe(random, number, recipe, reason);
             if (!level) {
                 ++rejections[reason];
             }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/core/random.h"
 #include "platform/core/result.h"
+#include "rules/level_design.h"
 #include "tools/solver/certificate.h"
-#include "tools/solver/level_design.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,10 @@ struct LevelRecipe {
     bool needsBreak = false;
     bool needsTeleport = false;
     bool needsHazard = false;
+    /// A candidate whose searches need more states is passed over: a level the solver needs long for costs
+    /// the player nothing, but it makes whoever certifies it slow (the pack builder seconds per level, an
+    /// endless level the player's wait); the certification may use four times as many.
+    std::size_t maxStates = 100'000;
 };
 
 /// The seed content/levels was built from (docs/levels.md gives the command).
@@ -81,6 +88,14 @@ struct PackOptions {
     /// Candidates tried per level before the build fails.
     std::int32_t attemptsPerLevel = 3000;
 };
+
+/// One candidate of the recipe for level `number`, drawn from `random`: its generator layout decorated as the
+/// recipe says, kept when the solver certifies it with no problem, its fewest moves lie in the recipe's
+/// window, it meets the recipe's needs and uses no element before the plan introduces it (every element is
+/// in by the plan's last level). Otherwise nothing, with `reason` saying why it was passed over. Any thread:
+/// it draws only from `random`.
+std::optional<PackLevel> TryRecipe(Platform::RandomSource& random, std::int32_t number,
+                                   const LevelRecipe& recipe, std::string& reason);
 
 /// Builds the pack deterministically: seeds Platform::Random with the seed, then for each level draws
 /// generator layouts, decorates them as the recipe says, and keeps the first candidate that the solver

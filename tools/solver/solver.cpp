@@ -1,8 +1,5 @@
 #include "tools/solver/solver.h"
 
-#include "gameplay/play/swipe_notation.h"
-#include "gameplay/slimes/slime.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -210,103 +207,6 @@ SearchResult Search(const Board& board, const SearchOptions& options) {
     }
     std::reverse(result.solution.begin(), result.solution.end());
     return result;
-}
-
-Platform::Result<std::vector<State>> Replay(const Board& board, const std::vector<Move>& moves) {
-    std::vector<State> states{board.InitialState()};
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const State& state = states.back();
-        const Move& move = moves[i];
-        if (move.slime < 0 || move.slime >= static_cast<std::int32_t>(board.Slimes().size())) {
-            return Platform::Error{fmt::format("move {}: no slime {}", i + 1, move.slime)};
-        }
-        if (board.Released(state, move.slime)) {
-            return Platform::Error{fmt::format("move {}: the {} slime is already released", i + 1,
-                                               Platform::EnumToString(board.Slimes()[move.slime].color))};
-        }
-        const MoveOutcome outcome = board.Apply(state, move.slime, move.direction);
-        if (!outcome.Playable(state)) {
-            return Platform::Error{fmt::format("move {}: the swipe {} ends with {}", i + 1,
-                                               Platform::EnumToString(move.direction),
-                                               outcome.after == state ? std::string_view("no change")
-                                                                      : Platform::EnumToString(outcome.end))};
-        }
-        states.push_back(outcome.after);
-    }
-    return states;
-}
-
-std::string FormatSwipes(const Board& board, const std::vector<Move>& moves) {
-    std::string text;
-    State state = board.InitialState();
-    for (const Move& move : moves) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += Play::FormatSwipe({Board::CellPosition(state.slimeCell[move.slime]), Offset(move.direction)});
-        state = board.Apply(state, move.slime, move.direction).after;
-    }
-    return text;
-}
-
-Platform::Result<std::vector<Move>> ParseSwipes(const Board& board, std::string_view text) {
-    std::vector<Move> moves;
-    State state = board.InitialState();
-    for (std::string_view token : Play::SplitAtBlanks(text)) {
-        auto swipe = Play::ParseSwipe(token);
-        if (!swipe) {
-            return Platform::Error{swipe.ErrorMessage()};
-        }
-        const Helpers::IntVector2 cell = swipe.Value().cell;
-        const auto direction = std::find_if(DIRECTIONS.begin(), DIRECTIONS.end(), [&](Direction d) {
-            return Offset(d) == swipe.Value().direction;
-        });
-        const bool onField = cell.x >= 0 && cell.x < DIMENTION_X && cell.y >= 0 && cell.y < DIMENTION_Y;
-        std::int32_t slime = -1;
-        for (std::size_t i = 0; i < board.Slimes().size(); ++i) {
-            if (onField && state.slimeCell[i] == Board::CellIndex(cell)) {
-                slime = static_cast<std::int32_t>(i);
-            }
-        }
-        if (slime < 0) {
-            return Platform::Error{fmt::format("'{}': no slime stands on ({}, {})", token, cell.x, cell.y)};
-        }
-        moves.push_back({slime, *direction});
-        state = board.Apply(state, slime, *direction).after;
-    }
-    return moves;
-}
-
-double SlideSeconds(std::int32_t cells) {
-    constexpr double SPEED = Logic::Slimes::Slime::SPEED;
-    constexpr double ACCELERATION_SECONDS = Logic::Slimes::Slime::accTime;
-    // Distance covered while accelerating: the integral of SPEED·√(2t) over the first half second.
-    const double accelerationDistance =
-        SPEED * std::sqrt(2.0) * (2.0 / 3.0) * std::pow(ACCELERATION_SECONDS, 1.5);
-    const double distance = CELL_SIZE * cells;
-    if (distance <= accelerationDistance) {
-        return std::pow(distance / (SPEED * std::sqrt(2.0) * (2.0 / 3.0)), 2.0 / 3.0);
-    }
-    return ACCELERATION_SECONDS + (distance - accelerationDistance) / SPEED;
-}
-
-double PlaySeconds(const Board& board, const std::vector<Move>& moves) {
-    double seconds = 0;
-    State state = board.InitialState();
-    for (const Move& move : moves) {
-        const MoveOutcome outcome = board.Apply(state, move.slime, move.direction);
-        seconds += SlideSeconds(outcome.cellsTravelled) + TELEPORT_PASS_SECONDS * outcome.teleportPasses;
-        state = outcome.after;
-    }
-    return seconds;
-}
-
-bool FitsTimeLimit(const Board& board, const std::vector<Move>& moves) {
-    if (board.TimeLimit() <= 0) {
-        return true;
-    }
-    return board.TimeLimit() >=
-           PlaySeconds(board, moves) + THINKING_SECONDS_PER_MOVE * static_cast<double>(moves.size());
 }
 
 } // namespace Oozeway::Tools::Solver

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "gameplay/elements/teleport.h"
 #include "platform/core/result.h"
-#include "tools/solver/board.h"
+#include "rules/board.h"
+#include "rules/level_design.h"
+#include "rules/moves.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,13 +13,8 @@
 
 namespace Oozeway::Tools::Solver {
 
-/// One swipe: which slime (board order) and where to.
-struct Move {
-    std::int32_t slime = 0;
-    Solver::Direction direction = Solver::Direction::Up;
-
-    friend bool operator==(const Move&, const Move&) = default;
-};
+/// The solver searches over the rules model of a level; its names read as the solver's own.
+using namespace Oozeway::Rules;
 
 /// What a search looks for and how far it may go.
 struct SearchOptions {
@@ -53,32 +49,5 @@ struct SearchResult {
 /// reaches the step limit without winning loses. Deterministic: slimes in board order, directions in
 /// DIRECTIONS order. Runs on the calling thread; the board is only read.
 SearchResult Search(const Board& board, const SearchOptions& options);
-
-/// The states after each move of `moves` from the initial state (first entry: the initial state), or an
-/// error naming the first move that is not playable.
-Platform::Result<std::vector<State>> Replay(const Board& board, const std::vector<Move>& moves);
-
-/// The play command's form of a move sequence: Play::FormatSwipe's "x,y:D" per swipe (the slime's cell
-/// before it), separated by single blanks. The moves must replay (see Replay).
-std::string FormatSwipes(const Board& board, const std::vector<Move>& moves);
-
-/// Reads that form back with Play::ParseSwipe (and its errors), finding each swipe's slime by its cell in
-/// the replayed state.
-Platform::Result<std::vector<Move>> ParseSwipes(const Board& board, std::string_view text);
-
-/// Seconds a slide of `cells` cells lasts as the slime moves: Slime::SPEED × √(2t) units per second while
-/// t < Slime::accTime (half a second), Slime::SPEED after.
-double SlideSeconds(std::int32_t cells);
-/// Seconds of one teleport pass (shrinking at the entry, growing at the exit).
-inline constexpr double TELEPORT_PASS_SECONDS = 2.0 * Logic::GameField::Teleport::SPIN_SECONDS;
-/// Time a player is granted to see and make each swipe, on top of the slide itself, when a time limit is
-/// judged.
-inline constexpr double THINKING_SECONDS_PER_MOVE = 2.0;
-
-/// Seconds the moves take to play out on the field (slides and teleport passes, no thinking time).
-double PlaySeconds(const Board& board, const std::vector<Move>& moves);
-/// Whether a time limit leaves room for the moves: none, or at least PlaySeconds plus
-/// THINKING_SECONDS_PER_MOVE per move.
-bool FitsTimeLimit(const Board& board, const std::vector<Move>& moves);
 
 } // namespace Oozeway::Tools::Solver

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/render/assets.h"
 #include "platform/storage/aside_copies.h"
+#include "platform/storage/durable_sync.h"
 #include "platform/storage/persistent_data.h"
 
 #include <cstdio>
@@ -66,6 +67,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text) {
         fs::remove(temporary, ec);
         return false;
     }
+    Platform::SyncDurableWrites();
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "tests/backend/support/test_backend.h"
 
 #include "backend/seed_refresh.h"
+#include "backend/storage/open_store.h"
 #include "platform/core/main_thread_dispatcher.h"
+#include "tests/testing/source_tree.h"
 
 #include <arpa/inet.h>
 #include <fstream>
@@ -17,6 +19,24 @@ using nlohmann::json;
 
 namespace {
 
+const std::filesystem::path LEVELS = Oozeway::Testing::SourcePath("content/levels");
+
+const json& Certificate(int level) {
+    static const json certificates = [] {
+        std::ifstream in(LEVELS / "certificates.json");
+        return json::parse(in);
+    }();
+    for (const json& entry : certificates.at("levels")) {
+        if (entry.at("level") == level) {
+            return entry;
+        }
+    }
+    ADD_FAILURE() << "no certificate for level " << level;
+    static const json none = {
+        {"solution", ""}, {"optimalSteps", 0}, {"threeStarSolution", ""}, {"threeStarSteps", 0}};
+    return none;
+}
+
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary);
@@ -25,9 +45,48 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 
 } // namespace
 
+const Platform::Crypto::Ed25519SigningKey& ReceiptSigner() {
+    static const auto key = Platform::Crypto::Ed25519SigningKey::Generate();
+    return key;
+}
+
 std::map<std::string, std::string> DefaultLevels() {
-    return {{"Level1.json", R"({"Steps":10,"Time":0,"FieldItems":[]})"},
-            {"Level2.json", R"({"Steps":12,"Time":60,"FieldItems":[]})"}};
+    // Read once: every test's service is seeded with them.
+    static const std::map<std::string, std::string> levels = [] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(LEVELS)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("Level") && entry.path().extension() == ".json") {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        }
+        return files;
+    }();
+    return levels;
+}
+
+CertifiedWin CertifiedOptimal(int level) {
+    const json& entry = Certificate(level);
+    return {level, entry.at("solution").get<std::string>(), entry.at("optimalSteps").get<int>()};
+}
+
+CertifiedWin CertifiedThreeStars(int level) {
+    const json& entry = Certificate(level);
+    return {level, entry.at("threeStarSolution").get<std::string>(), entry.at("threeStarSteps").get<int>()};
+}
+
+json WinParameter(int level, int stars, int steps, const std::string& moves, double seconds) {
+    return {{"Level", level}, {"Stars", stars}, {"Steps", steps}, {"Time", seconds}, {"Moves", moves}};
+}
+
+json WinParameter(const CertifiedWin& win, int stars) {
+    return WinParameter(win.level, stars, win.steps, win.moves);
+}
+
+const Platform::Crypto::Ed25519SigningKey& TestRewardKey() {
+    static const Platform::Crypto::Ed25519SigningKey key = Platform::Crypto::Ed25519SigningKey::Generate();
+    return key;
 }
 
 void WriteSeed(const std::filesystem::path& directory, const std::map<std::string, std::string>& levels) {
@@ -57,6 +116,10 @@ void WriteSeed(const std::filesystem::path& directory, const std::map<std::strin
     WriteFile(directory / "backend" / "stores.json", stores.dump(2));
     WriteFile(directory / "backend" / "title_data.json", title.dump(2));
     WriteFile(directory / "backend" / "new_player.json", newPlayer.dump(2));
+    json adRewards = {{"VerifyKey", TestRewardKey().PublicKeyPem()}, {"TokenLifetimeSeconds", 3600}};
+    WriteFile(directory / "backend" / "ad_rewards.json", adRewards.dump(2));
+    WriteFile(directory / "backend" / "purchases.json",
+              json{{"ReceiptKeys", {{"Sandbox", ReceiptSigner().PublicKeyPem()}}}}.dump(2));
     for (const auto& [name, text] : levels) {
         WriteFile(directory / "levels" / name, text);
     }
@@ -128,6 +191,12 @@ std::string Api::Login(const std::string& deviceId) {
     return reply.body.is_object() ? reply.body.value("SessionTicket", "") : "";
 }
 
+HttpReply Api::AdminAdd(const std::string& playerId, std::int64_t amount, const std::string& key) {
+    return Post("/api/v1/currency/add",
+                json{{"PlayerId", playerId}, {"VirtualCurrency", "SC"}, {"Amount", amount}}.dump(), "", key,
+                {{"X-Admin-Key", TEST_ADMIN_KEY}});
+}
+
 std::int64_t Api::Coins(const std::string& ticket) {
     auto reply = Get("/api/v1/inventory", ticket);
     EXPECT_EQ(reply.status, 200) << reply.text;
@@ -135,12 +204,18 @@ std::int64_t Api::Coins(const std::string& ticket) {
 }
 
 TestBackend::TestBackend(std::map<std::string, std::string> levels,
-                         std::function<void(ServerOptions&)> configure)
+                         std::function<void(ServerOptions&)> configure, StoreKind kind)
     : clock(std::make_shared<std::atomic<std::int64_t>>(1'700'000'000)), now(*clock),
       configure(std::move(configure)) {
     auto seedDirectory = directory.Path() / "seed";
     WriteSeed(seedDirectory, levels);
-    auto opened = SqliteStore::Open({DatabasePath().string()});
+    if (kind == StoreKind::Postgres) {
+        cluster = std::make_unique<PgCluster>(directory / "postgres", PgCluster::Settings{});
+        database = cluster->Uri();
+    } else {
+        database = DatabasePath().string();
+    }
+    auto opened = OpenStore(database, true);
     if (!opened) {
         ADD_FAILURE() << opened.ErrorMessage();
         return;
@@ -156,6 +231,7 @@ TestBackend::~TestBackend() = default;
 void TestBackend::Start() {
     ServerOptions options;
     options.threads = 16;
+    options.adminKey = TEST_ADMIN_KEY;
     auto shared = clock;
     options.clock = [shared] { return shared->load(); };
     // Failures inside the service show up beside the failing test.
@@ -186,7 +262,7 @@ PlayerKey TestBackend::Key(const std::string& playerId) {
     return player.Ok() && player.Value() ? player.Value()->key : 0;
 }
 
-std::string UnusedLoopbackUrl() {
+int FreeLoopbackPort() {
     // Bound and closed again without listening: connecting to it is refused at once.
     int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -197,7 +273,11 @@ std::string UnusedLoopbackUrl() {
     EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     EXPECT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
     close(probe);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    return ntohs(address.sin_port);
+}
+
+std::string UnusedLoopbackUrl() {
+    return "http://127.0.0.1:" + std::to_string(FreeLoopbackPort());
 }
 
 bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

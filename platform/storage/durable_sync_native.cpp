@@ -1,0 +1,7 @@
+#include "platform/storage/durable_sync.h"
+
+namespace Platform {
+
+void SyncDurableWrites() {}
+
+} // namespace Platform
