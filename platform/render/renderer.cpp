@@ -7,6 +7,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/draw_recording.h"
 #include "platform/render/graphic.h"
+#include "platform/render/software_blend.h"
 #include "platform/scene/engine.h"
 
 #include <SDL.h>
@@ -72,6 +73,8 @@ struct Renderer::Impl : DrawContext {
     };
     std::optional<Drawn> drawn;
 
+    bool software = false; // the output is SDL's software renderer: every blend is the CPU's work
+
     ~Impl() override {
         for (auto& [key, t] : sprites) {
             SDL_DestroyTexture(t.texture);
@@ -119,6 +122,8 @@ struct Renderer::Impl : DrawContext {
         if (white) {
             SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
         }
+        SDL_RendererInfo info;
+        software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         return white != nullptr;
     }
 
@@ -128,9 +133,17 @@ struct Renderer::Impl : DrawContext {
                 mapping.offsetY + (static_cast<float>(Screen::Height()) - p.y) * mapping.scale};
     }
 
-    /// Places a texture over the quad `local` of `world`, keeping rotation and mirroring.
-    void Blit(SDL_Texture* texture, const Matrix4& world, const Rect& local, Color tint,
-              bool opaque = false) {
+    /// Where a texture over the quad `local` of `world` lands on the output: its rectangle before turning,
+    /// the turn and the mirroring.
+    struct Placement {
+        float width = 0; // of the quad on the output, before rounding
+        float height = 0;
+        SDL_Rect dst{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+    };
+
+    std::optional<Placement> Place(const Matrix4& world, const Rect& local) const {
         Point p00 = Map(world, local.x, local.y);
         Point p10 = Map(world, local.x + local.width, local.y);
         Point p01 = Map(world, local.x, local.y + local.height);
@@ -139,34 +152,48 @@ struct Renderer::Impl : DrawContext {
         float width = std::hypot(ax.x, ax.y);
         float height = std::hypot(down.x, down.y);
         if (width < 0.25f || height < 0.25f) {
-            return;
+            return std::nullopt;
         }
         Point centre{p00.x + (ax.x - down.x) / 2, p00.y + (ax.y - down.y) / 2};
-        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        Placement placed;
+        placed.width = width;
+        placed.height = height;
         if (ax.x * down.y - ax.y * down.x < 0) {
-            flip = SDL_FLIP_HORIZONTAL;
+            placed.flip = SDL_FLIP_HORIZONTAL;
             ax = {-ax.x, -ax.y};
         }
-        double angle = std::atan2(ax.y, ax.x) * 180.0 / M_PI;
-        if (std::fabs(angle) < 0.01) {
-            angle = 0;
+        placed.angle = std::atan2(ax.y, ax.x) * 180.0 / M_PI;
+        if (std::fabs(placed.angle) < 0.01) {
+            placed.angle = 0;
         }
-        SDL_Rect dst{static_cast<int>(std::lround(centre.x - width / 2)),
-                     static_cast<int>(std::lround(centre.y - height / 2)), 0, 0};
+        SDL_Rect& dst = placed.dst;
+        dst.x = static_cast<int>(std::lround(centre.x - width / 2));
+        dst.y = static_cast<int>(std::lround(centre.y - height / 2));
         dst.w = static_cast<int>(std::lround(centre.x + width / 2)) - dst.x;
         dst.h = static_cast<int>(std::lround(centre.y + height / 2)) - dst.y;
         if (dst.w <= 0 || dst.h <= 0) {
-            return;
+            return std::nullopt;
         }
+        return placed;
+    }
+
+    void Blit(SDL_Texture* texture, const Placement& placed, Color tint, bool opaque = false) {
         SDL_SetTextureColorMod(texture, Color::Byte(tint.r), Color::Byte(tint.g), Color::Byte(tint.b));
         SDL_SetTextureAlphaMod(texture, Color::Byte(tint.a));
         // An opaque picture drawn upright and untranslucent needs no blending: a plain copy is much faster.
-        bool plain = opaque && Color::Byte(tint.a) == 255 && angle == 0;
+        bool plain = opaque && Color::Byte(tint.a) == 255 && placed.angle == 0;
         SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (angle == 0 && flip == SDL_FLIP_NONE) {
-            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        if (placed.angle == 0 && placed.flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(renderer, texture, nullptr, &placed.dst);
         } else {
-            SDL_RenderCopyEx(renderer, texture, nullptr, &dst, angle, nullptr, flip);
+            SDL_RenderCopyEx(renderer, texture, nullptr, &placed.dst, placed.angle, nullptr, placed.flip);
+        }
+    }
+
+    /// Places a texture over the quad `local` of `world`, keeping rotation and mirroring.
+    void Blit(SDL_Texture* texture, const Matrix4& world, const Rect& local, Color tint) {
+        if (auto placed = Place(world, local)) {
+            Blit(texture, *placed, tint);
         }
     }
 
@@ -221,37 +248,79 @@ struct Renderer::Impl : DrawContext {
         return it->second;
     }
 
-    CachedTexture* SpriteTexture(const std::string& path, float width, float height) {
+    /// The picture of a sprite file: an SVG rasterised so that it covers w × h pixels, another file as is.
+    static SDL_Surface* Load(const SpriteFileInfo& info, int w, int h) {
+        if (!info.file->ends_with(".svg")) {
+            return IMG_Load(info.file->c_str());
+        }
+        SDL_RWops* rw = SDL_RWFromFile(info.file->c_str(), "rb");
+        if (!rw) {
+            return nullptr;
+        }
+        auto declared = info.svgSize.value_or(Vector2{100, 100});
+        float k = std::max(static_cast<float>(w) / declared.x, static_cast<float>(h) / declared.y);
+        int rw_ = std::max(1, static_cast<int>(std::ceil(declared.x * k - 0.01f)));
+        int rh_ = std::max(1, static_cast<int>(std::ceil(declared.y * k - 0.01f)));
+        SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
+        SDL_RWclose(rw);
+        return loaded;
+    }
+
+    /// `picture` stretched once to exactly w × h (filtered as a scaled draw would be); takes `picture`.
+    static SDL_Surface* Stretched(SDL_Surface* picture, int w, int h) {
+        if (picture->w == w && picture->h == h) {
+            return picture;
+        }
+        SDL_Surface* source = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(picture);
+        if (!source) {
+            return nullptr;
+        }
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (exact && SDL_SoftStretchLinear(source, nullptr, exact, nullptr) != 0) {
+            SDL_FreeSurface(exact);
+            exact = nullptr;
+        }
+        SDL_FreeSurface(source);
+        return exact;
+    }
+
+    /// Sprite sizes asked for, with the frame they were last asked in. A size asked for in two frames in a
+    /// row is at rest and gets a texture of exactly its drawn size, drawn by a plain blit; a size seen
+    /// once may be a tween's passing size and shares a coarser texture scaled at each draw (a scaled
+    /// blend costs the software renderer several times a plain one, rasterising every frame far more).
+    std::unordered_map<std::string, std::int64_t> askedSizes;
+
+    CachedTexture* SpriteTexture(const std::string& path, const Placement& placed) {
+        const SDL_Rect& drawn = placed.dst;
         const SpriteFileInfo& info = FileOf(path);
-        const auto& file = info.file;
-        if (!file) {
+        if (!info.file) {
             ReportMissing(fmt::format("Renderer: no sprite file for '{0}'.", path));
             return nullptr;
         }
-        bool svg = file->ends_with(".svg");
-        int w = svg ? RasterSize(width) : 0;
-        int h = svg ? RasterSize(height) : 0;
-        std::string key = svg ? fmt::format("{0}@{1}x{2}", path, w, h) : path;
+        std::string exactKey = fmt::format("{0}={1}x{2}", path, drawn.w, drawn.h);
+        if (auto exact = sprites.find(exactKey); exact != sprites.end()) {
+            exact->second.lastUsed = frame;
+            return &exact->second;
+        }
+        auto [asked, first] = askedSizes.try_emplace(exactKey, frame);
+        bool atRest = !first && asked->second == frame - 1;
+        asked->second = frame;
+        bool svg = info.file->ends_with(".svg");
+        std::string key =
+            atRest ? exactKey
+            : svg  ? fmt::format("{0}@{1}x{2}", path, RasterSize(placed.width), RasterSize(placed.height))
+                   : path;
         auto it = sprites.find(key);
         if (it == sprites.end()) {
-            SDL_Surface* loaded = nullptr;
-            if (svg) {
-                // Rasterise so that the picture covers the drawn size, then scale it onto the quad.
-                SDL_RWops* rw = SDL_RWFromFile(file->c_str(), "rb");
-                if (rw) {
-                    auto declared = info.svgSize.value_or(Vector2{100, 100});
-                    float k =
-                        std::max(static_cast<float>(w) / declared.x, static_cast<float>(h) / declared.y);
-                    int rw_ = std::max(1, static_cast<int>(std::ceil(declared.x * k - 0.01f)));
-                    int rh_ = std::max(1, static_cast<int>(std::ceil(declared.y * k - 0.01f)));
-                    loaded = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
-                    SDL_RWclose(rw);
-                }
-            } else {
-                loaded = IMG_Load(file->c_str());
+            SDL_Surface* loaded = atRest ? Load(info, drawn.w, drawn.h)
+                                         : Load(info, RasterSize(placed.width), RasterSize(placed.height));
+            if (loaded && atRest) {
+                loaded = Stretched(loaded, drawn.w, drawn.h);
             }
             if (!loaded) {
-                ReportMissing(fmt::format("Renderer: cannot read sprite '{0}': {1}", *file, IMG_GetError()));
+                ReportMissing(
+                    fmt::format("Renderer: cannot read sprite '{0}': {1}", *info.file, IMG_GetError()));
                 return nullptr;
             }
             CachedTexture cached;
@@ -283,16 +352,12 @@ struct Renderer::Impl : DrawContext {
                 }
             }
         }
-        Point p00 = Map(world, quad.x, quad.y);
-        Point p10 = Map(world, quad.x + quad.width, quad.y);
-        Point p01 = Map(world, quad.x, quad.y + quad.height);
-        float width = std::hypot(p10.x - p00.x, p10.y - p00.y);
-        float height = std::hypot(p01.x - p00.x, p01.y - p00.y);
-        if (width < 0.25f || height < 0.25f) {
+        auto placed = Place(world, quad);
+        if (!placed) {
             return;
         }
-        if (CachedTexture* t = SpriteTexture(path, width, height)) {
-            Blit(t->texture, world, quad, tint, t->opaque);
+        if (CachedTexture* t = SpriteTexture(path, *placed)) {
+            Blit(t->texture, *placed, tint, t->opaque);
         }
     }
 
@@ -310,12 +375,63 @@ struct Renderer::Impl : DrawContext {
                 return;
             }
             SDL_Color c = ToSdl(color);
+            if (c.a == 0) {
+                return; // blending it changes no pixel (an invisible blocker of taps)
+            }
+            if (c.a != 255 && BlendOntoSoftwareTarget(dst, c)) {
+                return;
+            }
             SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRect(renderer, &dst);
             return;
         }
         Blit(white, world, local, color);
+    }
+
+    /// The pixels a software output draws into, when they are 0x??RRGGBB words BlendRect can blend.
+    SDL_Surface* SoftwareTarget() const {
+        if (!software) {
+            return nullptr;
+        }
+        SDL_Surface* target = surface;
+        if (!target) {
+            SDL_Window* window = SDL_RenderGetWindow(renderer);
+            target = window ? SDL_GetWindowSurface(window) : nullptr;
+        }
+        return target && target->format->format == SDL_PIXELFORMAT_RGB888 ? target : nullptr;
+    }
+
+    /// Blends a translucent colour over `area` (within the clip) straight into a software output's
+    /// pixels, as SDL would to the bit but faster; false when this output's pixels cannot be reached.
+    bool BlendOntoSoftwareTarget(const SDL_Rect& area, SDL_Color c) {
+        SDL_Surface* target = SoftwareTarget();
+        if (!target) {
+            return false;
+        }
+        SDL_Rect bounds{0, 0, target->w, target->h};
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&clip, &bounds, &bounds)) {
+            return true;
+        }
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&area, &bounds, &inside)) {
+            return true;
+        }
+        SDL_RenderFlush(renderer); // what was drawn before lands in the pixels first
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+            return false;
+        }
+        auto* first =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                             static_cast<std::ptrdiff_t>(inside.y) * target->pitch) +
+            inside.x;
+        BlendRect(first, target->pitch / 4, inside.w, inside.h, {c.r, c.g, c.b, c.a});
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
+        return true;
     }
 
     TTF_Font* OpenFont(const std::vector<std::string>& files, int pixels) {
@@ -456,6 +572,9 @@ struct Renderer::Impl : DrawContext {
         };
         trim(sprites, 400);
         trim(texts, 200);
+        if (askedSizes.size() > 400) {
+            std::erase_if(askedSizes, [this](const auto& asked) { return frame - asked.second > 2; });
+        }
     }
 
     std::pair<int, int> OutputSize() const {
@@ -556,12 +675,16 @@ void Renderer::Draw(DrawRecording recording) {
     Impl& r = *impl;
     ++r.frame;
     SDL_RenderSetClipRect(r.renderer, nullptr);
-    SDL_Color bars = ToSdl(letterboxColor);
-    SDL_SetRenderDrawColor(r.renderer, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(r.renderer);
     SDL_Rect canvas{static_cast<int>(r.mapping.offsetX), static_cast<int>(r.mapping.offsetY),
                     static_cast<int>(std::lround(Screen::Width() * r.mapping.scale)),
                     static_cast<int>(std::lround(Screen::Height() * r.mapping.scale))};
+    auto [outputWidth, outputHeight] = r.OutputSize();
+    // A software output the canvas fills has no bars to clear; a GPU wants its clear every frame.
+    if (!r.software || canvas.x > 0 || canvas.y > 0 || canvas.w < outputWidth || canvas.h < outputHeight) {
+        SDL_Color bars = ToSdl(letterboxColor);
+        SDL_SetRenderDrawColor(r.renderer, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(r.renderer);
+    }
     SDL_Color back = ToSdl(clearColor);
     // Solids leave their blend mode behind; the background replaces whatever was there.
     SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);

@@ -255,3 +255,47 @@ TEST(RenderTest, EverySpriteFileRasterises) {
     Offscreen(engine);
     EXPECT_EQ(log.Count(LogType::Warning), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
 }
+
+TEST(RenderTest, ASpriteAtRestGetsATextureOfItsSizeAndATweenSharesCoarserOnes) {
+    HeadlessHost host;
+    Engine& engine = host.GetEngine();
+    Assets::RegisterSprites(engine.GetResources());
+    SceneObject& root = engine.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    // Between the coarse raster steps, so that the first frame scales a larger picture onto the quad.
+    SceneObject& panel = Box(engine, root.GetTransform(), {360, 640}, {301, 187});
+    panel.AddComponent<Image>("UI/panel");
+    auto created = Renderer::CreateOffscreen(Screen::Width(), Screen::Height());
+    ASSERT_TRUE(created.Ok());
+    Renderer& renderer = *created.Value();
+
+    renderer.Render(engine);
+    auto scaled = renderer.ReadPixels();
+    std::size_t coarse = renderer.CachedTextures();
+    renderer.Render(engine);
+    auto exact = renderer.ReadPixels();
+    ASSERT_TRUE(scaled.Ok() && exact.Ok());
+    EXPECT_EQ(renderer.CachedTextures(), coarse + 1)
+        << "the second frame at the same size rasterises it once";
+    renderer.Render(engine);
+    EXPECT_EQ(renderer.CachedTextures(), coarse + 1) << "and later frames reuse it";
+    // The same picture, up to the filtering at its edges.
+    long long total = 0;
+    for (std::size_t i = 0; i < exact.Value().size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            total += std::abs(static_cast<int>((exact.Value()[i] >> shift) & 0xff) -
+                              static_cast<int>((scaled.Value()[i] >> shift) & 0xff));
+        }
+    }
+    EXPECT_LT(static_cast<double>(total) / (301.0 * 187.0 * 3.0), 4.0);
+    EXPECT_EQ(PixelAt(exact.Value(), 360, 640), PixelAt(scaled.Value(), 360, 640));
+
+    // A tween: a new width every frame is never rasterised at that width, but shares the textures of
+    // the few coarse widths it passes (a step of 8 pixels at this size).
+    std::size_t before = renderer.CachedTextures();
+    for (int step = 1; step <= 24; ++step) {
+        panel.GetTransform().SetSizeDelta({301.0f + static_cast<float>(step), 187.0f});
+        renderer.Render(engine);
+    }
+    EXPECT_LE(renderer.CachedTextures(), before + 3);
+}
