@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace Oozeway::Backend {
@@ -23,6 +24,10 @@ public:
     /// model refuses). The board stays valid for as long as the caller holds it.
     virtual Platform::Result<std::shared_ptr<const Rules::Board>> Find(std::int32_t level,
                                                                        std::string_view playerId) = 0;
+    /// The first level this source derives rather than looks up, when it derives any: a derivation
+    /// costs the service up to a few hundred milliseconds, so the service asks it only for levels a
+    /// player can have reached.
+    virtual std::optional<std::int32_t> FirstDerivedLevel() const { return std::nullopt; }
 };
 
 } // namespace Oozeway::Backend

@@ -22,6 +22,10 @@ inline constexpr const char* REWARD_CURRENCY = "SC";
 inline constexpr int MIN_LEVEL = 1;
 inline constexpr int MAX_LEVEL = 1'000'000;
 inline constexpr int MAX_STARS = 3;
+/// How far past the highest level a player has a record of "levelComplete" takes a derived (endless)
+/// level: the game shows them one after another, so a claim further on is no level the player was shown,
+/// and deriving it would only cost the service. Claims that failed on the way leave room.
+inline constexpr int DERIVED_LEVEL_LEAD = 10;
 inline constexpr std::int64_t MAX_STEPS = 1'000'000;
 inline constexpr double MAX_LEVEL_SECONDS = 10'000'000.0;
 /// Longest move list "levelComplete" reads: the request body's whole limit, less room for the other fields.

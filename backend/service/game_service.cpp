@@ -380,6 +380,19 @@ Reply GameService::LevelComplete(const Session& session, const json& parameter, 
     if (!fields.Ok()) {
         return Invalid(fields, "levelComplete");
     }
+    if (auto first = levels->FirstDerivedLevel(); first && level >= *first) {
+        auto highest = store->ReadHighestLevel(session.player);
+        if (!highest) {
+            return StorageFailure("levelComplete", highest.ErrorMessage());
+        }
+        int reach = std::max(highest.Value().value_or(0), *first - 1) + DERIVED_LEVEL_LEAD;
+        if (level > reach) {
+            return ErrorReply(ErrorCode::ReplayRefused,
+                              fmt::format("levelComplete: level {0} is beyond this player's reach (level {1} "
+                                          "at most, {2} past the highest level won); nothing was paid",
+                                          level, reach, DERIVED_LEVEL_LEAD));
+        }
+    }
     // The coins go by what the moves earn on the level's own rules, never by the claim alone.
     auto rules = levels->Find(level, session.playerId);
     if (!rules) {

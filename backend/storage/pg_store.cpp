@@ -726,6 +726,15 @@ Result<std::optional<int>> PgStore::ReadAnalyticsAge(PlayerKey player) {
     });
 }
 
+Result<std::optional<int>> PgStore::ReadHighestLevel(PlayerKey player) {
+    return Read("highest level", [&](PgConnection& c, pqxx::transaction_base& tx) {
+        return First(c.Exec(tx,
+                            "SELECT level FROM level_records WHERE player = $1 ORDER BY level DESC LIMIT 1",
+                            player),
+                     [](const pqxx::row& row) { return row[0].as<int>(); });
+    });
+}
+
 Status PgStore::ReadEvents(const std::function<void(const EventRecord&)>& visit) {
     // Read whole before any is handed on, so a read that runs again after a lost connection hands on
     // no event twice. The "C" collation orders the ids by their bytes, as SQLite does.

@@ -781,6 +781,14 @@ Result<std::optional<int>> SqliteStore::ReadAnalyticsAge(PlayerKey player) {
     });
 }
 
+Result<std::optional<int>> SqliteStore::ReadHighestLevel(PlayerKey player) {
+    return Read([&](SqliteConnection& c) {
+        return QueryOne<int>(
+            c, "SELECT level FROM level_records WHERE player = ? ORDER BY level DESC LIMIT 1",
+            [](const SqliteStatement& s) { return static_cast<int>(s.Int(0)); }, player);
+    });
+}
+
 Result<std::vector<NotificationRecord>> SqliteStore::ReadInbox(PlayerKey receiver, std::int64_t afterId,
                                                                std::int64_t limit) {
     return Read([&](SqliteConnection& c) {

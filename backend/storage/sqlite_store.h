@@ -54,6 +54,7 @@ public:
     Result<std::vector<NotificationRecord>> ReadInbox(PlayerKey receiver, std::int64_t afterId,
                                                       std::int64_t limit) override;
     Result<std::optional<int>> ReadAnalyticsAge(PlayerKey player) override;
+    Result<std::optional<int>> ReadHighestLevel(PlayerKey player) override;
     Status ReadEvents(const std::function<void(const EventRecord&)>& visit) override;
 
     Result<std::optional<std::vector<nlohmann::json>>>

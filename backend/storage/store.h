@@ -108,6 +108,8 @@ public:
     /// Every stored event, by player and then by time, handed one at a time (for the report).
     /// The age attribute of the player's analytics profile; nothing when it was never set.
     virtual Result<std::optional<int>> ReadAnalyticsAge(PlayerKey player) = 0;
+    /// The highest level the player has a record of (a win that counted); nothing before the first.
+    virtual Result<std::optional<int>> ReadHighestLevel(PlayerKey player) = 0;
     virtual Status ReadEvents(const std::function<void(const EventRecord&)>& visit) = 0;
 
     /// Items of a catalogue, or nothing when there is no catalogue of that version.

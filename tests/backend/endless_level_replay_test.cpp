@@ -93,6 +93,23 @@ TEST_F(backendEndlessReplay, TheSolutionOfThePlayersOwnEndlessLevelIsPaidLikeADe
     EXPECT_GT(api.Coins(other.ticket), 500);
 }
 
+TEST_F(backendEndlessReplay,
+       ALevelBeyondThePlayersReachIsRefusedBeforeItIsDerivedAndTheReachMovesOnWithWins) {
+    const Player player = Login("device-endless-reach");
+    const std::int32_t last = FIRST_ENDLESS_LEVEL - 1 + DERIVED_LEVEL_LEAD;
+    // Whatever the moves: the level is not derived to judge them.
+    auto beyond = Claim(player, {last + 1, "0,0:R", 1}, 3);
+    EXPECT_EQ(beyond.Error(), static_cast<int>(ErrorCode::ReplayRefused)) << beyond.text;
+    EXPECT_NE(beyond.text.find("beyond this player's reach"), std::string::npos) << beyond.text;
+
+    auto within = Claim(player, EndlessWin(player.playerId, last, false), 3);
+    ASSERT_EQ(within.status, 200) << within.text;
+    auto next = Claim(player, EndlessWin(player.playerId, last + 1, false), 3);
+    EXPECT_EQ(next.status, 200) << "a win moves the reach on: " << next.text;
+    auto far = Claim(player, {last + 1 + DERIVED_LEVEL_LEAD + 1, "0,0:R", 1}, 3);
+    EXPECT_NE(far.text.find("beyond this player's reach"), std::string::npos) << far.text;
+}
+
 TEST(backendEndlessLevelRules, DerivesEachPlayersLevelOnceWithinItsBoundAndLeavesDesignedLevelsToTheSeed) {
     TestBackend backend({{"Level1.json", DefaultLevels().at("Level1.json")}});
     auto designed = std::make_shared<StoredLevelRules>(backend.SharedStore());

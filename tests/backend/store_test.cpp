@@ -71,6 +71,8 @@ TEST_P(backendStore, EveryRecordReadsBackAsWritten) {
                 reply = tx.FindReply(alice, "key-1").Value();
                 OOZEWAY_TRY(tx.SaveLevelRecord(alice, 4, {2, 1}));
                 OOZEWAY_TRY(tx.SaveLevelRecord(alice, 4, {3, 2}));
+                OOZEWAY_TRY(tx.SaveLevelRecord(alice, 12, {1, 1}));
+                OOZEWAY_TRY(tx.SaveLevelRecord(alice, 9, {1, 1}));
                 level = tx.ReadLevelRecord(alice, 4).Value();
                 EXPECT_FALSE(tx.ReadLevelRecord(alice, 5).Value().has_value());
                 notification = tx.AddNotification({0, bob, alice, "Alice", "Hi", "Body", 14}).Value();
@@ -94,6 +96,8 @@ TEST_P(backendStore, EveryRecordReadsBackAsWritten) {
     EXPECT_EQ(session->playerId, "PA");
     EXPECT_EQ(session->expiresAt, 300);
     EXPECT_EQ(store->FindPlayerById("PB").Value()->key, bob);
+    EXPECT_EQ(store->ReadHighestLevel(alice).Value(), 12) << "the highest level, not the latest";
+    EXPECT_FALSE(store->ReadHighestLevel(bob).Value().has_value());
     EXPECT_EQ(store->ReadBalances(alice).Value(), (std::map<std::string, std::int64_t>{{"SC", 380}}));
     std::vector<std::string> order;
     auto inventory = store->ReadInventory(alice).Value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/levels/level_rules.h"
+#include "tools/solver/endless_level.h"
 
 #include <cstddef>
 #include <list>
@@ -27,6 +28,7 @@ public:
     /// level, but one whose rules cannot be given.
     Platform::Result<std::shared_ptr<const Rules::Board>> Find(std::int32_t level,
                                                                std::string_view playerId) override;
+    std::optional<std::int32_t> FirstDerivedLevel() const override { return FIRST_ENDLESS_LEVEL; }
 
 private:
     using Key = std::pair<std::string, std::int32_t>;
