@@ -47,14 +47,6 @@ public:
         }
         ServiceSettings settings;
         settings.publicUrl = "http://127.0.0.1:1";
-        for (const auto& listing : seed.Value().stores) {
-            if (listing.catalogVersion == PAID_CATALOG && listing.storeId == PAID_STORE) {
-                settings.paidPacks = PaidPacks(listing.items);
-            }
-        }
-        for (const auto& [storeName, pem] : seed.Value().receiptKeys) {
-            settings.receiptKeys.emplace(storeName, Platform::Crypto::Ed25519VerifyKey::FromPem(pem).Value());
-        }
         service = std::make_unique<GameService>(store, settings, std::make_shared<StoredLevelRules>(store));
         auto login = service->Login(R"({"DeviceId":"fuzz-device","CreateAccount":true})");
         if (login.status != 200) {

@@ -1,9 +1,10 @@
 #include "backend/http/server.h"
 
 #include "backend/http/connection_server.h"
-#include "backend/levels/stored_level_rules.h"
 #include "backend/http/web_root.h"
+#include "backend/levels/stored_level_rules.h"
 #include "backend/service/game_service.h"
+#include "platform/crypto/ed25519.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -276,17 +277,11 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     if (!receiptPems) {
         return Error{receiptPems.ErrorMessage()};
     }
-    auto paidListing = store->ReadStore(PAID_CATALOG, PAID_STORE);
-    if (!paidListing) {
-        return Error{paidListing.ErrorMessage()};
-    }
-    std::map<std::string, Platform::Crypto::Ed25519VerifyKey> receiptKeys;
+    // The service reads the keys for each receipt; a key that cannot be read stops it here, at start.
     for (const auto& [storeName, pem] : receiptPems.Value()) {
-        auto key = Platform::Crypto::Ed25519VerifyKey::FromPem(pem);
-        if (!key) {
+        if (auto key = Platform::Crypto::Ed25519VerifyKey::FromPem(pem); !key) {
             return Error{fmt::format("The receipt key of store '{0}': {1}", storeName, key.ErrorMessage())};
         }
-        receiptKeys.emplace(storeName, std::move(key.Value()));
     }
 
     auto impl = std::make_unique<Impl>();
@@ -309,17 +304,7 @@ Platform::Result<std::unique_ptr<Server>> Server::Start(std::shared_ptr<IStore> 
     impl->port = bound.Value();
     impl->baseUrl = fmt::format("http://{0}:{1}", HostForUrl(options.host), impl->port);
     ServiceSettings settings{options.publicUrl.empty() ? impl->baseUrl : options.publicUrl,
-                             options.sessionLifetimeSeconds,
-                             options.clock,
-                             options.log,
-                             {},
-                             {},
-                             {}};
-    settings.receiptKeys = std::move(receiptKeys);
-    settings.adminKey = options.adminKey;
-    if (paidListing.Value()) {
-        settings.paidPacks = PaidPacks(*paidListing.Value());
-    }
+                             options.sessionLifetimeSeconds, options.clock, options.log, options.adminKey};
     while (!settings.publicUrl.empty() && settings.publicUrl.back() == '/') {
         settings.publicUrl.pop_back();
     }

@@ -544,7 +544,7 @@ Reply GameService::RewardedVideo(const Session& session, const json& parameter, 
     if (adRewards.verifyKeyPem.empty()) {
         return refuse("this service has no ad network key to check reward tokens with");
     }
-    auto rewardKey = Platform::Crypto::Ed25519VerifyKey::FromPem(adRewards.verifyKeyPem);
+    auto rewardKey = verifyKeys.Get(adRewards.verifyKeyPem);
     if (!rewardKey) {
         Log(LogType::Error, "Backend: the seed's ad reward key is not usable: " + rewardKey.ErrorMessage());
         return refuse("this service has no usable ad network key to check reward tokens with");
@@ -803,14 +803,26 @@ Reply GameService::ValidatePurchase(const Session& session, const std::string& b
     if (!fields.Ok()) {
         return Invalid(fields);
     }
-    auto verifier = settings.receiptKeys.find(storeName);
-    if (verifier == settings.receiptKeys.end()) {
+    // The receipt keys and the packs on sale are read for each receipt, not once at start: a seed replaced
+    // through another node (a key withdrawn, a pack re-priced or taken off sale) holds here from its
+    // next receipt on.
+    auto keys = store->ReadReceiptKeys();
+    if (!keys) {
+        return StorageFailure("purchases/validate", keys.ErrorMessage());
+    }
+    auto pem = keys.Value().find(storeName);
+    if (pem == keys.Value().end()) {
         return ErrorReply(ErrorCode::ReceiptInvalid,
                           fmt::format("This service takes no receipts of the store '{0}'", storeName));
     }
+    auto verifier = verifyKeys.Get(pem->second);
+    if (!verifier) {
+        return StorageFailure("purchases/validate", fmt::format("the receipt key of store '{0}': {1}",
+                                                                storeName, verifier.ErrorMessage()));
+    }
     auto signature = Platform::Base64Decode(signatureText);
     // The signature covers the receipt's exact text, so what is parsed below is what the store signed.
-    if (!signature || !verifier->second.Verify(receiptText, *signature)) {
+    if (!signature || !verifier.Value().Verify(receiptText, *signature)) {
         Log(LogType::Warning,
             fmt::format("Backend: a receipt of store {0} with a bad signature from player {1}", storeName,
                         session.playerId));
@@ -832,8 +844,13 @@ Reply GameService::ValidatePurchase(const Session& session, const std::string& b
     if (!receipt.Ok()) {
         return ErrorReply(ErrorCode::ReceiptInvalid, receipt.Problem());
     }
-    auto pack = settings.paidPacks.find(productId);
-    if (pack == settings.paidPacks.end()) {
+    auto listing = store->ReadStore(PAID_CATALOG, PAID_STORE);
+    if (!listing) {
+        return StorageFailure("purchases/validate", listing.ErrorMessage());
+    }
+    const auto packs = listing.Value() ? PaidPacks(*listing.Value()) : std::map<std::string, std::int64_t>{};
+    auto pack = packs.find(productId);
+    if (pack == packs.end()) {
         return ErrorReply(
             ErrorCode::ProductNotOnSale,
             fmt::format("The product '{0}' is not on sale here; nothing was credited", productId));

@@ -4,8 +4,8 @@
 #include "backend/service/reply.h"
 #include "backend/service/service_log.h"
 #include "backend/service/unix_clock.h"
+#include "backend/service/verify_keys.h"
 #include "backend/storage/store.h"
-#include "platform/crypto/ed25519.h"
 
 #include <functional>
 #include <memory>
@@ -20,13 +20,8 @@ struct ServiceSettings {
     std::int64_t sessionLifetimeSeconds = 24 * 3600; ///< how long a session ticket stays valid
     UnixClock clock;                                 ///< the system clock when empty
     ServiceLog log;                                  ///< thread-safe; entries are dropped when empty
-    /// App store name → the key that checks its receipts; a store not listed sells nothing here.
-    std::map<std::string, Platform::Crypto::Ed25519VerifyKey> receiptKeys;
     /// The operators' key of add-currency; empty: add-currency refuses every call.
     std::string adminKey;
-    /// The packs real money buys, product id → coins (PaidPacks of the seed's listing): read once at
-    /// start, as the seed changes only then.
-    std::map<std::string, std::int64_t> paidPacks;
 };
 
 /// The store and catalogue whose products real money buys.
@@ -122,6 +117,7 @@ private:
     std::shared_ptr<IStore> store;
     ServiceSettings settings;
     std::shared_ptr<ILevelRules> levels;
+    VerifyKeys verifyKeys;
 };
 
 } // namespace Oozeway::Backend

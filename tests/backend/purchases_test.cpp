@@ -1,7 +1,9 @@
+#include "backend/seed_refresh.h"
 #include "platform/backend/backend_error_code.h"
 #include "platform/core/base64.h"
 #include "tests/backend/support/test_backend.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -139,6 +141,33 @@ TEST_P(backendPurchases, ForgedAlteredAndUnsellableReceiptsChangeNothing) {
     EXPECT_EQ(PurchaseRows(), 0);
     auto honest = Validate(genuine, ticket);
     EXPECT_EQ(honest.body["Balance"], 750) << "refusals did not use up the order: " << honest.text;
+}
+
+// A seed replaced through another node (the same database) holds from the next receipt on, without a
+// restart: a withdrawn receipt key and a pack taken off sale credit nothing.
+TEST_P(backendPurchases, AReseedElsewhereJudgesTheNextReceipt) {
+    auto ticket = Login("device-reseed-buyer");
+    ASSERT_EQ(Validate(Validation(ReceiptText("SBX-before", "coins750")), ticket).status, 200);
+    const Oozeway::Testing::TempDir folder;
+    WriteSeed(folder.Path(), DefaultLevels());
+    const auto rotated = Platform::Crypto::Ed25519SigningKey::Generate();
+    std::ofstream(folder.Path() / "backend" / "purchases.json")
+        << json{{"ReceiptKeys", {{"Sandbox", rotated.PublicKeyPem()}}}}.dump();
+    std::ofstream(folder.Path() / "backend" / "stores.json")
+        << json{{"Stores",
+                 {{{"CatalogVersion", "Store"},
+                   {"StoreId", "Coins"},
+                   {"Items", {{{"ItemId", "coins250"}, {"RealCurrencyPrices", {{"RM", 99}}}}}}}}}}
+               .dump();
+    ASSERT_TRUE(RefreshSeed(backend->Store(), folder.Path(), {}).Ok());
+
+    auto oldKey = Validate(Validation(ReceiptText("SBX-old-key", "coins250")), ticket);
+    EXPECT_EQ(oldKey.Error(), Code(ErrorCode::ReceiptInvalid)) << oldKey.text;
+    auto offSale = Validate(Validation(ReceiptText("SBX-off-sale", "coins750"), rotated), ticket);
+    EXPECT_EQ(offSale.Error(), Code(ErrorCode::ProductNotOnSale)) << offSale.text;
+    auto newKey = Validate(Validation(ReceiptText("SBX-new-key", "coins250"), rotated), ticket);
+    EXPECT_EQ(newKey.status, 200) << newKey.text;
+    EXPECT_EQ(api->Coins(ticket), 500 + 750 + 250);
 }
 
 TEST_P(backendPurchases, AnOrderBelongsToThePlayerWhoFirstValidatedIt) {
