@@ -275,17 +275,23 @@ std::variant<Session, Reply> GameService::Authenticate(const std::string* author
     if (ticket.size() > MAX_TICKET) {
         return ErrorReply(ErrorCode::NotAuthenticated, "The session ticket is not valid; log in again");
     }
-    auto session = store->FindSession(Sha256Hex(ticket));
+    auto ticketHash = Sha256Hex(ticket);
+    auto session = sessions.Find(ticketHash);
     if (!session) {
-        return StorageFailure("session lookup", session.ErrorMessage());
+        auto stored = store->FindSession(ticketHash);
+        if (!stored) {
+            return StorageFailure("session lookup", stored.ErrorMessage());
+        }
+        if (!stored.Value()) {
+            return ErrorReply(ErrorCode::NotAuthenticated, "The session ticket is not valid; log in again");
+        }
+        session = stored.Value();
+        sessions.Keep(ticketHash, *session);
     }
-    if (!session.Value()) {
-        return ErrorReply(ErrorCode::NotAuthenticated, "The session ticket is not valid; log in again");
-    }
-    if (session.Value()->expiresAt <= Now()) {
+    if (session->expiresAt <= Now()) {
         return ErrorReply(ErrorCode::SessionExpired, "The session ticket has expired; log in again");
     }
-    return Session{session.Value()->player, session.Value()->playerId};
+    return Session{session->player, session->playerId};
 }
 
 Reply GameService::Idempotent(const Session& session, const std::string* idempotencyKey,
@@ -730,31 +736,27 @@ Reply GameService::ChangeCurrency(const Session& session, const std::string& bod
     return Idempotent(
         session, key, route, request,
         [&](IWriteTransaction& tx, const std::string& requestId) -> Result<Reply> {
-            auto balance = tx.ReadBalance(session.player, currency);
-            if (!balance) {
-                return Error{balance.ErrorMessage()};
+            auto changed = tx.ApplyBalanceChangeWithin(
+                {session.player, currency, add ? amount : -amount, add ? "add" : "subtract", requestId, now},
+                0, MAX_BALANCE);
+            if (!changed) {
+                return Error{changed.ErrorMessage()};
             }
-            std::int64_t current = balance.Value().value_or(0);
-            if (!add && current < amount) {
+            if (!changed.Value().applied && !add) {
                 return ErrorReply(
                     ErrorCode::InsufficientFunds,
                     fmt::format("Not enough {0}: the balance is {1}, {2} were asked; nothing was changed",
-                                currency, current, amount));
+                                currency, changed.Value().balance, amount));
             }
-            if (add && current + amount > MAX_BALANCE) {
+            if (!changed.Value().applied) {
                 return ErrorReply(
                     ErrorCode::BalanceLimit,
                     fmt::format("Adding {0} {1} would exceed the balance limit of {2}; nothing was changed",
                                 amount, currency, MAX_BALANCE));
             }
-            auto after = tx.ApplyBalanceChange(
-                {session.player, currency, add ? amount : -amount, add ? "add" : "subtract", requestId, now});
-            if (!after) {
-                return Error{after.ErrorMessage()};
-            }
             Reply reply;
             reply.body = {{"VirtualCurrency", currency},
-                          {"Balance", after.Value()},
+                          {"Balance", changed.Value().balance},
                           {"BalanceChange", add ? amount : -amount}};
             return reply;
         });

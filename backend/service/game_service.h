@@ -3,6 +3,7 @@
 #include "backend/levels/level_rules.h"
 #include "backend/service/reply.h"
 #include "backend/service/service_log.h"
+#include "backend/service/session_cache.h"
 #include "backend/service/unix_clock.h"
 #include "backend/service/verify_keys.h"
 #include "backend/storage/store.h"
@@ -118,6 +119,7 @@ private:
     ServiceSettings settings;
     std::shared_ptr<ILevelRules> levels;
     VerifyKeys verifyKeys;
+    SessionCache sessions;
 };
 
 } // namespace Oozeway::Backend

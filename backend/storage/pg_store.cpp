@@ -181,6 +181,30 @@ public:
         });
     }
 
+    Result<BoundedChange> ApplyBalanceChangeWithin(const BalanceChange& change, std::int64_t min,
+                                                   std::int64_t max) override {
+        // A wallet change is one round trip: the bounded change and its ledger row in one statement.
+        // Nothing returned means the bound held it back, or there is no row yet: the general form sorts
+        // those out.
+        auto logged = Run([&] {
+            return c.Exec(tx,
+                          "WITH changed AS (UPDATE balances SET amount = amount + $1 WHERE player = $2 AND "
+                          "currency = $3 AND amount + $1 BETWEEN $7 AND $8 RETURNING amount) INSERT INTO "
+                          "ledger (player, currency, delta, balance_after, reason, request_id, created_at) "
+                          "SELECT $2, $3, $1, amount, $4::text, $5::text, $6::bigint FROM changed "
+                          "RETURNING balance_after",
+                          change.delta, change.player, change.currency, change.reason, change.requestId,
+                          change.createdAt, min, max);
+        });
+        if (!logged) {
+            return Error{logged.ErrorMessage()};
+        }
+        if (!logged.Value().empty()) {
+            return BoundedChange{true, Int(logged.Value()[0][0])};
+        }
+        return IWriteTransaction::ApplyBalanceChangeWithin(change, min, max);
+    }
+
     Status AddInventoryItem(PlayerKey player, const InventoryItem& item, std::int64_t now) override {
         return Exec("INSERT INTO inventory (instance_id, player, catalog_version, item_id, acquired_at) "
                     "VALUES ($1, $2, $3, $4, $5)",

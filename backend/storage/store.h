@@ -38,6 +38,11 @@ public:
     /// Applies the change and appends its ledger row; returns the balance after it. The database refuses
     /// a negative result, so a caller's mistake cannot leave one behind.
     virtual Result<std::int64_t> ApplyBalanceChange(const BalanceChange& change) = 0;
+    /// Applies the change as ApplyBalanceChange does when the balance after it stays within [min, max],
+    /// and changes nothing otherwise. Callers hold the player's lock, so the balance cannot move between
+    /// the check and the change. This form reads and then applies; a store may do both in one statement.
+    virtual Result<BoundedChange> ApplyBalanceChangeWithin(const BalanceChange& change, std::int64_t min,
+                                                           std::int64_t max);
 
     virtual Status AddInventoryItem(PlayerKey player, const InventoryItem& item, std::int64_t now) = 0;
 

@@ -44,6 +44,13 @@ struct BalanceChange {
     std::int64_t createdAt = 0;
 };
 
+/// What a change bounded to a range did: applied, with the balance after it, or left out, with the balance
+/// as it stands (0 when the player has no row for the currency).
+struct BoundedChange {
+    bool applied = false;
+    std::int64_t balance = 0;
+};
+
 struct LedgerEntry {
     std::int64_t id = 0;
     PlayerKey player = 0;

@@ -274,6 +274,8 @@ TEST_P(backendServerApi, CallsWithoutAValidTicketAreRefused) {
         api->Post("/api/v1/currency/subtract", body, "", "", {{"Authorization", "Basic " + ticket}});
     EXPECT_EQ(wrongScheme.status, 401);
 
+    // Used once while valid (so the service knows it), then past its expiry: refused all the same.
+    ASSERT_EQ(api->Coins(ticket), 500);
     backend->Advance(std::chrono::hours(24) + std::chrono::seconds(1));
     for (const auto& route : routes) {
         SCOPED_TRACE(route.second);

@@ -3,6 +3,7 @@
 #include "tests/backend/support/test_backend.h"
 
 #include <atomic>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -210,6 +211,37 @@ TEST_P(backendStore, TwoNodesCreatingOneDeviceAtOnceMakeOneAccount) {
         }
         EXPECT_EQ(first->ReadLedger(keys[0]).Value().size(), 1u) << "one initial balance";
     }
+}
+
+// A change bounded to a range: applied inside it (also on a currency the player has no row of yet), and
+// out of it nothing changes and the answer is the balance as it stands.
+TEST_P(backendStore, ABoundedChangeAppliesWithinItsRangeOnly) {
+    auto store = subject->Open();
+    ASSERT_TRUE(store);
+    PlayerKey player = NewPlayer(*store, "dev-bounded", "PBD");
+    std::vector<BoundedChange> outcomes;
+    ASSERT_TRUE(
+        store
+            ->Write([&](IWriteTransaction& tx) -> Status {
+                OOZEWAY_TRY(tx.LockPlayer(player));
+                for (auto [currency, delta] : std::vector<std::pair<const char*, std::int64_t>>{
+                         {"SC", 300}, {"SC", -301}, {"SC", -300}, {"SC", 1001}, {"GM", -1}, {"GM", 5}}) {
+                    auto outcome = tx.ApplyBalanceChangeWithin(
+                        {player, currency, delta, "test", fmt::format("r{0}", outcomes.size()), 1}, 0, 1000);
+                    OOZEWAY_TRY(outcome);
+                    outcomes.push_back(outcome.Value());
+                }
+                return Platform::Success();
+            })
+            .Ok());
+    const std::vector<std::pair<bool, std::int64_t>> expected = {{true, 300}, {false, 300}, {true, 0},
+                                                                 {false, 0},  {false, 0},   {true, 5}};
+    ASSERT_EQ(outcomes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(outcomes[i].applied, expected[i].first) << "change " << i;
+        EXPECT_EQ(outcomes[i].balance, expected[i].second) << "change " << i;
+    }
+    EXPECT_EQ(store->ReadLedger(player).Value().size(), 3u) << "a ledger row for each change applied only";
 }
 
 // A seed replaced through one node is what every other node's next economy read gives.
