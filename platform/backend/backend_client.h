@@ -69,7 +69,8 @@ public:
     void RegisterPush(const PushRegistrationRequest& request, ResultCallback<PushRegistrationResult> onResult,
                       ErrorCallback onError);
     /// Sends a batch of analytics events; a lost reply may be repeated, the service keeps each event once.
-    void SendEvents(const EventsRequest& request, ResultCallback<EventsResult> onResult, ErrorCallback onError);
+    void SendEvents(const EventsRequest& request, ResultCallback<EventsResult> onResult,
+                    ErrorCallback onError);
 
     /// The messages in the player's inbox after the one with id `afterId` (0: from the first).
     void GetInbox(std::int64_t afterId, ResultCallback<InboxResult> onResult, ErrorCallback onError);

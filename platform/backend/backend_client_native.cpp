@@ -16,11 +16,11 @@ public:
     }
 
     ~Runner() {
-        pool.RequestStop();
-        for (auto& connection : connections) {
-            connection->StopAll();
-        }
-        pool.Stop();
+        pool.Stop([this] {
+            for (auto& connection : connections) {
+                connection->StopAll();
+            }
+        });
     }
 
     void Start(Call call, std::function<void(Reply)> done) {

@@ -50,7 +50,5 @@ inline constexpr auto Platform::EnumNames<Platform::Backend::ErrorCode> = Platfo
     "InvalidParameter", "RouteNotFound", "NotAuthenticated", "SessionExpired", "AccountNotFound",
     "TitleMismatch", "UnknownCurrency", "InsufficientFunds", "BalanceLimit", "IdempotencyKeyReused",
     "UnknownFunction", "PlayerNotFound", "CatalogNotFound", "StoreNotFound", "ContentNotFound",
-    "StorageUnavailable", "InternalError", "UriTooLong", "ReplayRefused",
-    "RewardTokenRefused", "RewardAlreadyClaimed",
-    "ReceiptInvalid", "ProductNotOnSale",
-    "OrderOfAnotherPlayer", "NotPermitted");
+    "StorageUnavailable", "InternalError", "UriTooLong", "ReplayRefused", "RewardTokenRefused",
+    "RewardAlreadyClaimed", "ReceiptInvalid", "ProductNotOnSale", "OrderOfAnotherPlayer", "NotPermitted");

@@ -16,11 +16,11 @@ public:
     }
 
     ~Runner() {
-        pool.RequestStop();
-        for (auto& connection : connections) {
-            connection->StopAll();
-        }
-        pool.Stop();
+        pool.Stop([this] {
+            for (auto& connection : connections) {
+                connection->StopAll();
+            }
+        });
     }
 
     void Get(const std::string& url, Callback onComplete) {

@@ -32,6 +32,11 @@ public:
     void RequestStop();
     /// RequestStop, then waits for the workers to finish their current jobs. Owner thread only.
     void Stop();
+    /// As Stop, calling `interrupt` at once and then every INTERRUPT_INTERVAL while a job still runs: an
+    /// interruption that comes just before a job opens what it then waits on (a connection) misses it,
+    /// and the next one does not, so the pool never waits for such a job until its time-out.
+    void Stop(const std::function<void()>& interrupt);
+    static constexpr std::chrono::milliseconds INTERRUPT_INTERVAL{50};
 
     bool Stopping() const;
     /// For jobs: waits `duration` unless the pool stops first; false when it stopped.
@@ -40,10 +45,13 @@ public:
 
 private:
     void Run(std::size_t worker);
+    void Join();
 
     mutable std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable jobEnded;
     std::deque<Job> jobs;
+    std::size_t running = 0;
     bool stopping = false;
     std::vector<std::thread> threads;
 };

@@ -1,5 +1,4 @@
 #include "platform/backend/worker_pool.h"
-
 #include "platform/core/main_thread_dispatcher.h"
 
 namespace Platform::Backend {
@@ -42,6 +41,23 @@ void WorkerPool::RequestStop() {
 
 void WorkerPool::Stop() {
     RequestStop();
+    Join();
+}
+
+void WorkerPool::Stop(const std::function<void()>& interrupt) {
+    RequestStop();
+    std::unique_lock lock(mutex);
+    while (running > 0) {
+        lock.unlock();
+        interrupt();
+        lock.lock();
+        jobEnded.wait_for(lock, INTERRUPT_INTERVAL, [this] { return running == 0; });
+    }
+    lock.unlock();
+    Join();
+}
+
+void WorkerPool::Join() {
     for (auto& thread : threads) {
         if (thread.joinable()) {
             thread.join();
@@ -70,8 +86,14 @@ void WorkerPool::Run(std::size_t worker) {
             }
             job = std::move(jobs.front());
             jobs.pop_front();
+            ++running;
         }
         job(worker);
+        {
+            std::lock_guard lock(mutex);
+            --running;
+        }
+        jobEnded.notify_all();
         MainThreadDispatcher::EndWork();
     }
 }
