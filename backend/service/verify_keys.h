@@ -3,6 +3,7 @@
 #include "platform/core/result.h"
 #include "platform/crypto/ed25519.h"
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>

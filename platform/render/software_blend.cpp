@@ -1,5 +1,7 @@
 #include "platform/render/software_blend.h"
 
+#include <cstddef>
+
 namespace Platform {
 namespace {
 
